@@ -215,6 +215,15 @@ TEST_F(DdeLinkTest, ANewerSourceTakesTheNameOver)
     auto newer = offer(QStringLiteral("Haltrix"), QStringLiteral("Undo"), second);
     link(QStringLiteral("Haltrix|Undo"));
     EXPECT_EQ(received, QStringList{QStringLiteral("nouveau")});
+
+    // The older one ending leaves the name to the newer one.
+    older.reset();
+    DdeClientLink later;
+    later.setLinkTopic(QStringLiteral("Haltrix|Undo"));
+    later.setLinkItem(QStringLiteral("Commande"));
+    clock.setIdleStep(1.0);
+    later.setLinkMode(1);
+    EXPECT_TRUE(later.isConnected());
 }
 
 // A process of another user reaching the socket is turned away by the source.
