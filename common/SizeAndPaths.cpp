@@ -208,8 +208,10 @@ void WaitSeconds(const Variant &seconds)
 {
     const double milliseconds = seconds.toDouble() * 1000.0;
     const QDateTime start = rt::clock().now();
-    while (double(start.msecsTo(rt::clock().now())) < milliseconds)
+    for (double waited = 0; waited < milliseconds; waited = double(start.msecsTo(rt::clock().now()))) {
         rt::DoEvents();
+        rt::clock().rest((milliseconds - waited) / 1000.0);
+    }
 }
 
 QString SizeTextMoGo(const Variant &size)

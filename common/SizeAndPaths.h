@@ -54,9 +54,9 @@ double FolderSize(const QString &path);
 // when the file's folder cannot be searched.
 double FileSize(const QString &path);
 
-// Waits `seconds` on the process clock while letting window messages run. The
-// wait is measured from the date and time at its start, so it ends after its
-// length across midnight too.
+// Waits `seconds` on the process clock while letting window messages run, resting
+// a moment between two rounds of messages. The wait is measured from the date and
+// time at its start, so it ends after its length across midnight too.
 void WaitSeconds(const platform::runtime::Variant &seconds);
 
 QString SizeTextMoGo(const platform::runtime::Variant &size); // Mo, Go

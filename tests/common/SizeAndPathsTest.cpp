@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <ctime>
+
 #include <unistd.h>
 
 using namespace common;
@@ -266,4 +268,15 @@ TEST_F(SizeAndPathsTest, FolderSizeOfAMissingFolderOrAFileRaisesPathNotFound)
     EXPECT_EQ(errorNumberOf([&] { FolderSize(scratch(QStringLiteral("missing"))); }), rt::PathNotFound);
     EXPECT_EQ(errorNumberOf([&] { FolderSize(writeFile(QStringLiteral("f"), "x")); }), rt::PathNotFound);
     EXPECT_EQ(rt::Screen::mousePointer(), rt::Screen::Arrow);
+}
+
+TEST(WaitSeconds, OnTheSystemClockItRestsInsteadOfSpinning)
+{
+    QElapsedTimer real;
+    real.start();
+    const std::clock_t cpuBefore = std::clock();
+    WaitSeconds(Variant(0.1));
+    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    EXPECT_GE(real.elapsed(), 100);
+    EXPECT_LT(cpuSeconds, 0.05);
 }
