@@ -35,16 +35,19 @@ const QChar separator = QLatin1Char('/');
 
 QString integerPart(double value) { return QString::number(std::floor(value), 'f', 0); }
 
-QString gigabytesText(double size) { return rt::Format(size / 1e9, QStringLiteral("##############0.00")) + QStringLiteral(" Go"); }
+QString gigabytesText(double size)
+{
+    return rt::Format(size / 1e9, QStringLiteral("##############0.00")) + QStringLiteral(" Go");
+}
 
 int32_t lowHalf(uint64_t value) { return int32_t(uint32_t(value)); }
 int32_t highHalf(uint64_t value) { return int32_t(uint32_t(value >> 32)); }
 
-// Raises the error of a failed look-up of `path`.
-[[noreturn]] void raiseFor(int error, int32_t missing, const QString &path)
+// Raises the error of a failed look-up by `routine`: access denied, else `missing`.
+[[noreturn]] void raiseFor(int error, int32_t missing, const char *routine)
 {
     const int32_t number = error == EACCES || error == EPERM ? rt::PermissionDenied : missing;
-    rt::raiseError(number, {}, path);
+    rt::raiseError(number, {}, QLatin1String(routine));
 }
 
 // The bytes of the regular files below a folder; each folder is entered once.
@@ -174,12 +177,12 @@ double FolderSize(const QString &path)
     const std::string top = QFile::encodeName(path).toStdString();
     struct stat info;
     if (::stat(top.c_str(), &info) != 0)
-        raiseFor(errno, rt::PathNotFound, path);
+        raiseFor(errno, rt::PathNotFound, "FolderSize");
     if (!S_ISDIR(info.st_mode))
-        rt::raiseError(rt::PathNotFound, {}, path);
+        rt::raiseError(rt::PathNotFound, {}, QStringLiteral("FolderSize"));
     DIR *topDir = ::opendir(top.c_str());
     if (!topDir)
-        raiseFor(errno, rt::PathNotFound, path);
+        raiseFor(errno, rt::PathNotFound, "FolderSize");
 
     FolderWalk walk;
     walk.entered.insert({info.st_dev, info.st_ino});
@@ -198,9 +201,9 @@ double FileSize(const QString &path)
 {
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        raiseFor(errno, rt::FileNotFound, path);
+        raiseFor(errno, rt::FileNotFound, "FileSize");
     if (S_ISDIR(info.st_mode))
-        rt::raiseError(rt::FileNotFound, {}, path);
+        rt::raiseError(rt::FileNotFound, {}, QStringLiteral("FileSize"));
     return double(info.st_size);
 }
 
