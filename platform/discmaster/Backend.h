@@ -5,6 +5,9 @@
 // back end only answers these questions.
 #pragma once
 
+#include "platform/fsimage/Streams.h"
+#include "platform/runtime/ImapiCodes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +18,13 @@
 #include <vector>
 
 namespace platform::discmaster {
+
+using namespace platform::runtime::imapi;
+
+// General result codes the disc objects raise besides the service's own.
+constexpr int32_t E_NOTIMPL = int32_t(0x80004001);
+constexpr int32_t E_FAIL = int32_t(0x80004005);
+constexpr int32_t E_INVALIDARG = int32_t(0x80070057);
 
 constexpr int64_t SectorSize = 2048;
 
@@ -91,15 +101,6 @@ struct Medium {
     int64_t usedBlocks() const { return sessions.empty() ? 0 : sessions.back().start + sessions.back().blocks; }
 };
 
-// The bytes to write, read once from the start to the end.
-class WriteStream {
-public:
-    virtual ~WriteStream() = default;
-    virtual uint64_t size() const = 0;
-    // Fills up to `bytes` bytes; fewer only at the end of the stream. Raises on a read failure.
-    virtual size_t read(char *buffer, size_t bytes) = 0;
-};
-
 // Held while a client has the recorder to itself; released when destroyed.
 class ExclusiveAccess {
 public:
@@ -109,7 +110,7 @@ public:
 struct WriteJob {
     int64_t startLba = 0;
     int64_t sectors = 0;
-    WriteStream *stream = nullptr;
+    imaging::Stream *stream = nullptr; // read once from its current position to the end
     bool closeMedium = false;
     int32_t speed = 0; // sectors per second
 };

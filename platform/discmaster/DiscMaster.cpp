@@ -1,11 +1,8 @@
 #include "DiscMaster.h"
 
 #include "EmulatedRecorders.h"
-#include "ImapiCodes.h"
 
 #include "platform/runtime/Error.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -369,7 +366,7 @@ bool MsftDiscFormat2Data::CurrentRotationTypeIsPureCAV() const
     return pureCAV_;
 }
 
-void MsftDiscFormat2Data::Write(WriteStream &data)
+void MsftDiscFormat2Data::Write(imaging::Stream &data)
 {
     if (writing_)
         raiseError(E_IMAPI_DF2DATA_WRITE_IN_PROGRESS, QStringLiteral("a write is already running"), Source);
@@ -382,7 +379,7 @@ void MsftDiscFormat2Data::Write(WriteStream &data)
         raiseError(m.rewritable ? E_IMAPI_DF2DATA_MEDIA_NOT_BLANK : E_IMAPI_DF2DATA_INVALID_MEDIA_STATE,
                    QStringLiteral("the medium is closed"), Source);
     const int64_t start = m.usedBlocks();
-    const int64_t sectors = int64_t((data.size() + SectorSize - 1) / SectorSize);
+    const int64_t sectors = (std::max<int64_t>(0, data.size() - data.position()) + SectorSize - 1) / SectorSize;
     if (sectors == 0)
         raiseError(E_IMAPI_DF2DATA_STREAM_NOT_SUPPORTED, QStringLiteral("the stream is empty"), Source);
     if (start + sectors > m.capacity)
@@ -439,40 +436,6 @@ void MsftDiscFormat2Erase::EraseMedia()
     const auto access = rec.accessFor(ClientName());
     const Running running(erasing_);
     rec.device().erase(fullErase_, [&](int32_t elapsed, int32_t total) { emit Update(this, elapsed, total); });
-}
-
-// ---- file stream
-
-struct FileStream::File {
-    QFile file;
-};
-
-FileStream::FileStream(const QString &path) : file_(std::make_unique<File>())
-{
-    file_->file.setFileName(path);
-    if (!file_->file.open(QIODevice::ReadOnly))
-        raiseError(runtime::FileNotFound, {}, Source);
-}
-
-FileStream::~FileStream() = default;
-
-uint64_t FileStream::size() const
-{
-    return uint64_t(file_->file.size());
-}
-
-size_t FileStream::read(char *buffer, size_t bytes)
-{
-    size_t done = 0;
-    while (done < bytes) {
-        const qint64 got = file_->file.read(buffer + done, qint64(bytes - done));
-        if (got < 0)
-            raiseError(runtime::PathFileAccessError, file_->file.errorString(), Source);
-        if (got == 0)
-            break;
-        done += size_t(got);
-    }
-    return done;
 }
 
 } // namespace platform::discmaster

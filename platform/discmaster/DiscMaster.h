@@ -2,7 +2,7 @@
 // recorders there are), the recorder (identity, tray, exclusive access), the data
 // writer (medium questions, speeds, multisession, write with progress and cancel)
 // and the eraser. Failures are raised as runtime Errors whose number is the
-// service's result code (ImapiCodes.h).
+// service's result code (platform/runtime/ImapiCodes.h).
 //
 // Choices of this layer:
 // - Write and EraseMedia run on the calling thread and raise Update there, so a
@@ -15,7 +15,8 @@
 //   `force` never breaks another client's hold. A recorder object gives its hold
 //   back when destroyed.
 // - A write goes to the start of a blank medium or after the last session of an
-//   appendable one; the stream is padded with zeros to whole sectors.
+//   appendable one, from the stream's current position to its end, padded with
+//   zeros to whole sectors.
 #pragma once
 
 #include "Backend.h"
@@ -156,7 +157,7 @@ public:
     int32_t CurrentWriteSpeed() const;
     bool CurrentRotationTypeIsPureCAV() const;
 
-    void Write(WriteStream &data);
+    void Write(imaging::Stream &data);
     void CancelWrite();
 
 signals:
@@ -188,20 +189,6 @@ signals:
 private:
     bool fullErase_ = false;
     bool erasing_ = false;
-};
-
-// A stream over a file on disk, read from its start.
-class FileStream final : public WriteStream {
-public:
-    // Raises FileNotFound (53) when the file cannot be opened.
-    explicit FileStream(const QString &path);
-    ~FileStream() override;
-    uint64_t size() const override;
-    size_t read(char *buffer, size_t bytes) override;
-
-private:
-    struct File;
-    std::unique_ptr<File> file_;
 };
 
 // The profiles that write the physical medium type (empty for read-only media).

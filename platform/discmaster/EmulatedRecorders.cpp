@@ -1,7 +1,5 @@
 #include "EmulatedRecorders.h"
 
-#include "ImapiCodes.h"
-
 #include "platform/runtime/App.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
@@ -150,6 +148,19 @@ using namespace emulation;
 
 const QString Source = QStringLiteral("DiscMaster.EmulatedRecorder");
 
+// Reads until `bytes` bytes came or the stream ended.
+size_t readFully(imaging::Stream &stream, char *buffer, size_t bytes)
+{
+    size_t done = 0;
+    while (done < bytes) {
+        const int64_t got = stream.read(buffer + done, int64_t(bytes - done));
+        if (got <= 0)
+            break;
+        done += size_t(got);
+    }
+    return done;
+}
+
 class FileLock final : public ExclusiveAccess {
 public:
     explicit FileLock(int fd) : fd_(fd) {}
@@ -281,7 +292,7 @@ public:
             if (failure && job.startLba + written + count > failure->sector)
                 count = failure->sector - job.startLba - written;
             const size_t bytes = size_t(count * SectorSize);
-            const size_t got = job.stream->read(buffer.data(), bytes);
+            const size_t got = readFully(*job.stream, buffer.data(), bytes);
             std::fill(buffer.begin() + std::ptrdiff_t(got), buffer.begin() + std::ptrdiff_t(bytes), '\0');
             if (data.write(buffer.data(), qint64(bytes)) != qint64(bytes))
                 raiseError(E_IMAPI_UNEXPECTED_RESPONSE_FROM_DEVICE,

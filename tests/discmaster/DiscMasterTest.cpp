@@ -1,6 +1,5 @@
 #include "EmulationFixture.h"
 
-#include "platform/discmaster/ImapiCodes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +8,7 @@
 #include <gmock/gmock.h>
 
 using namespace platform::discmaster;
+namespace imaging = platform::imaging;
 using discmaster_testing::EmulationFixture;
 using testing::ElementsAre;
 
@@ -173,8 +173,8 @@ TEST_F(DiscMaster, WrittenImageIsReadBackByXorrisoAndStaysWritten)
     {
         const auto writer = writerAt(0);
         Recorded recorded = recordUpdates(*writer);
-        FileStream stream(iso);
-        writer->Write(stream);
+        auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
+        writer->Write(*stream);
         EXPECT_THAT(recorded.actions, ElementsAre(ValidatingMedia, InitializingHardware, CalibratingPower, WritingData,
                                                   Finalization, Completed));
         ASSERT_GT(recorded.writing.size(), 10u);
@@ -215,11 +215,11 @@ TEST_F(DiscMaster, ForcedClosingClosesTheMediumAndASecondWriteIsRefused)
     const QString iso = makeIso(QStringLiteral("CLOSE"), 64);
     const auto writer = writerAt(0);
     writer->setForceMediaToBeClosed(true);
-    FileStream stream(iso);
-    writer->Write(stream);
+    auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
+    writer->Write(*stream);
     EXPECT_EQ(savedMedium(QStringLiteral("r")).value(QStringLiteral("state")).toString(), QStringLiteral("closed"));
-    FileStream again(iso);
-    EXPECT_EQ(errorOf([&] { writerAt(0)->Write(again); }), E_IMAPI_DF2DATA_INVALID_MEDIA_STATE);
+    auto again = imaging::createStreamOnFile(iso, imaging::StreamRead);
+    EXPECT_EQ(errorOf([&] { writerAt(0)->Write(*again); }), E_IMAPI_DF2DATA_INVALID_MEDIA_STATE);
 }
 
 TEST_F(DiscMaster, AnAppendableMediumTakesTheNextSessionAfterTheLast)
@@ -229,8 +229,8 @@ TEST_F(DiscMaster, AnAppendableMediumTakesTheNextSessionAfterTheLast)
     const int64_t used = (QFileInfo(first).size() + 2047) / 2048;
     const auto writer = writerAt(0);
     Recorded recorded = recordUpdates(*writer);
-    FileStream stream(first);
-    writer->Write(stream);
+    auto stream = imaging::createStreamOnFile(first, imaging::StreamRead);
+    writer->Write(*stream);
     ASSERT_FALSE(recorded.writing.empty());
     EXPECT_EQ(recorded.writing.back().StartLba, used);
     const QJsonArray sessions = savedMedium(QStringLiteral("r")).value(QStringLiteral("sessions")).toArray();
@@ -249,8 +249,8 @@ TEST_F(DiscMaster, CancelFromTheProgressEventEndsTheWriteAndTheDiscIsNoLongerBla
         if (p.CurrentAction == WritingData && ++writingEvents == 3)
             writer->CancelWrite();
     });
-    FileStream stream(iso);
-    EXPECT_EQ(errorOf([&] { writer->Write(stream); }), E_IMAPI_REQUEST_CANCELLED);
+    auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
+    EXPECT_EQ(errorOf([&] { writer->Write(*stream); }), E_IMAPI_REQUEST_CANCELLED);
     EXPECT_EQ(writingEvents, 3);
     EXPECT_EQ(recorded.actions.back(), WritingData);
     EXPECT_FALSE(blankOn(0));
@@ -263,8 +263,8 @@ TEST_F(DiscMaster, AWriteFailingAtASectorKeepsWhatWasWritten)
 {
     make(QStringLiteral("r profiles=DVD+R medium=DVD+R fault=Write:sector:100"));
     const QString iso = makeIso(QStringLiteral("FAIL"));
-    FileStream stream(iso);
-    EXPECT_EQ(errorOf([&] { writerAt(0)->Write(stream); }), E_IMAPI_LOSS_OF_STREAMING);
+    auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
+    EXPECT_EQ(errorOf([&] { writerAt(0)->Write(*stream); }), E_IMAPI_LOSS_OF_STREAMING);
     const QJsonObject medium = savedMedium(QStringLiteral("r"));
     EXPECT_EQ(medium.value(QStringLiteral("state")).toString(), QStringLiteral("appendable"));
     EXPECT_EQ(medium.value(QStringLiteral("sessions")).toArray()[0].toObject().value(QStringLiteral("blocks")).toInt(), 100);
@@ -286,14 +286,13 @@ TEST_F(DiscMaster, WritesThatCannotStartAreRefused)
                           Case{"no client name", 1, "", E_IMAPI_DF2DATA_CLIENT_NAME_IS_NOT_VALID}}) {
         const auto writer = writerAt(c.index);
         writer->setClientName(c.clientName);
-        FileStream stream(iso);
-        EXPECT_EQ(errorOf([&] { writer->Write(stream); }), c.error) << c.what;
+        auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
+        EXPECT_EQ(errorOf([&] { writer->Write(*stream); }), c.error) << c.what;
     }
     EXPECT_TRUE(blankOn(1));
     MsftDiscFormat2Data noRecorder;
-    FileStream stream(iso);
-    EXPECT_EQ(errorOf([&] { noRecorder.Write(stream); }), E_IMAPI_RECORDER_REQUIRED);
-    EXPECT_EQ(errorOf([&] { FileStream missing(scratch(QStringLiteral("none.iso"))); }), platform::runtime::FileNotFound);
+    auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
+    EXPECT_EQ(errorOf([&] { noRecorder.Write(*stream); }), E_IMAPI_RECORDER_REQUIRED);
 }
 
 TEST_F(DiscMaster, EraseBlanksARewritableMediumAndRefusesAWriteOnceOne)
@@ -347,8 +346,8 @@ TEST_F(DiscMaster, ExclusiveAccessRefusesOtherClientsAndOtherProcesses)
             EXPECT_TRUE(error.description().contains(QStringLiteral("Kalvenor")));
         }
         EXPECT_EQ(errorOf([&] { other->EjectMedia(); }), E_IMAPI_RECORDER_LOCKED);
-        FileStream stream(makeIso(QStringLiteral("LOCKED"), 8));
-        EXPECT_EQ(errorOf([&] { writerAt(0)->Write(stream); }), E_IMAPI_RECORDER_LOCKED);
+        auto stream = imaging::createStreamOnFile(makeIso(QStringLiteral("LOCKED"), 8), imaging::StreamRead);
+        EXPECT_EQ(errorOf([&] { writerAt(0)->Write(*stream); }), E_IMAPI_RECORDER_LOCKED);
         EXPECT_EQ(run(QStringLiteral("flock"), {"--nonblock", lock, "true"}), 1);
         holder->ReleaseExclusiveAccess();
         EXPECT_EQ(run(QStringLiteral("flock"), {"--nonblock", lock, "true"}), 1); // still held once
