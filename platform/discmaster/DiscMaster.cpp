@@ -270,6 +270,18 @@ void MultisessionSequential::ReadSectors(int64_t lba, int64_t count, char *buffe
     device_->readSectors(lba, count, buffer);
 }
 
+imaging::MultisessionMedium MultisessionSequential::forImage() const
+{
+    return {.lastSessionStart = uint32_t(previousStart_),
+            .nextWritableAddress = uint32_t(nextWritable_),
+            .freeBlocks = uint32_t(std::max(0, freeSectors_)),
+            .read = [device = device_](uint32_t lba, uint32_t count) {
+                std::vector<char> bytes(size_t(count) * SectorSize);
+                device->readSectors(lba, count, bytes.data());
+                return bytes;
+            }};
+}
+
 // ---- data writer
 
 bool MsftDiscFormat2Data::IsRecorderSupported(const MsftDiscRecorder2 &recorder) const

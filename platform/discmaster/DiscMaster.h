@@ -21,6 +21,8 @@
 
 #include "Backend.h"
 
+#include "platform/fsimage/FileSystemImage.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -130,6 +132,8 @@ public:
     int32_t FreeSectorsOnMedia() const { return freeSectors_; }
     // Reads `count` sectors of 2048 bytes from `lba` on.
     void ReadSectors(int64_t lba, int64_t count, char *buffer) const;
+    // The same medium as the image builder takes it for a multisession import.
+    imaging::MultisessionMedium forImage() const;
 
 private:
     std::shared_ptr<Device> device_;
