@@ -139,9 +139,9 @@ public:
     virtual void erase(bool full, const EraseProgress &progress) = 0;
 
     // Scripted faults: before each operation of the service the disc objects ask
-    // how it should go. Real drives always proceed; an emulated recorder may answer
-    // "unsupported" for the yes/no questions or raise a scripted error.
-    enum class Outcome { Proceed, Unsupported };
+    // how it should go. Real drives always proceed; an emulated recorder may force
+    // the answer of the yes/no questions or raise a scripted error.
+    enum class Outcome { Proceed, Unsupported, Supported };
     virtual Outcome scripted(const char *operation) { (void)operation; return Outcome::Proceed; }
 };
 

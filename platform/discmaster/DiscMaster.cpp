@@ -62,13 +62,16 @@ bool validClientName(const QString &name)
     });
 }
 
-// The medium in the recorder for a question that may be answered "no" without one.
-std::optional<Medium> mediumIfAny(const MsftDiscRecorder2 &recorder, const char *operation)
+// A yes/no question of a format: the scripted answer when there is one, else `answer`.
+template <class Answer>
+bool ask(const MsftDiscRecorder2 &recorder, const char *operation, Answer &&answer)
 {
-    Device &device = recorder.device();
-    if (device.scripted(operation) == Device::Outcome::Unsupported)
-        return std::nullopt;
-    return device.medium();
+    switch (recorder.device().scripted(operation)) {
+    case Device::Outcome::Unsupported: return false;
+    case Device::Outcome::Supported: return true;
+    case Device::Outcome::Proceed: break;
+    }
+    return answer();
 }
 
 // Backs the event handlers' CancelWrite: set while a write runs, cleared however it ends.
@@ -286,15 +289,15 @@ imaging::MultisessionMedium MultisessionSequential::forImage() const
 
 bool MsftDiscFormat2Data::IsRecorderSupported(const MsftDiscRecorder2 &recorder) const
 {
-    if (recorder.device().scripted("IsRecorderSupported") == Device::Outcome::Unsupported)
-        return false;
-    return canWrite(recorder.identity(), false);
+    return ask(recorder, "IsRecorderSupported", [&] { return canWrite(recorder.identity(), false); });
 }
 
 bool MsftDiscFormat2Data::IsCurrentMediaSupported(const MsftDiscRecorder2 &recorder) const
 {
-    const std::optional<Medium> medium = mediumIfAny(recorder, "IsCurrentMediaSupported");
-    return medium && hasProfile(recorder.identity(), profilesWriting(medium->physicalType));
+    return ask(recorder, "IsCurrentMediaSupported", [&] {
+        const std::optional<Medium> medium = recorder.device().medium();
+        return medium && hasProfile(recorder.identity(), profilesWriting(medium->physicalType));
+    });
 }
 
 int32_t MsftDiscFormat2Data::CurrentPhysicalMediaType() const
@@ -423,15 +426,15 @@ void MsftDiscFormat2Data::CancelWrite()
 
 bool MsftDiscFormat2Erase::IsRecorderSupported(const MsftDiscRecorder2 &recorder) const
 {
-    if (recorder.device().scripted("IsRecorderSupported") == Device::Outcome::Unsupported)
-        return false;
-    return canWrite(recorder.identity(), true);
+    return ask(recorder, "IsRecorderSupported", [&] { return canWrite(recorder.identity(), true); });
 }
 
 bool MsftDiscFormat2Erase::IsCurrentMediaSupported(const MsftDiscRecorder2 &recorder) const
 {
-    const std::optional<Medium> medium = mediumIfAny(recorder, "IsCurrentMediaSupported");
-    return medium && medium->rewritable && hasProfile(recorder.identity(), profilesWriting(medium->physicalType));
+    return ask(recorder, "IsCurrentMediaSupported", [&] {
+        const std::optional<Medium> medium = recorder.device().medium();
+        return medium && medium->rewritable && hasProfile(recorder.identity(), profilesWriting(medium->physicalType));
+    });
 }
 
 void MsftDiscFormat2Erase::EraseMedia()

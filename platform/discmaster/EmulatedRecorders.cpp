@@ -348,8 +348,10 @@ public:
         QJsonObject fault = state.faults.value(key).toObject();
         if (fault.isEmpty() || fault.contains(QStringLiteral("failAtSector")))
             return Outcome::Proceed;
-        const bool unsupported = fault.contains(QStringLiteral("unsupported"));
-        const QString countKey = unsupported ? QStringLiteral("unsupported") : QStringLiteral("times");
+        const QString answer = fault.contains(QStringLiteral("unsupported")) ? QStringLiteral("unsupported")
+                               : fault.contains(QStringLiteral("supported")) ? QStringLiteral("supported")
+                                                                              : QString();
+        const QString countKey = answer.isEmpty() ? QStringLiteral("times") : answer;
         const int left = fault.value(countKey).toInt(1);
         if (left <= 0)
             return Outcome::Proceed;
@@ -360,8 +362,8 @@ public:
             state.faults[key] = fault;
         }
         saveState(state);
-        if (unsupported)
-            return Outcome::Unsupported;
+        if (!answer.isEmpty())
+            return answer == QLatin1String("supported") ? Outcome::Supported : Outcome::Unsupported;
         raiseError(int32_t(fault.value(QStringLiteral("fail")).toDouble(E_FAIL)),
                    QStringLiteral("scripted failure of %1").arg(key), Source);
     }

@@ -396,6 +396,11 @@ TEST_F(DiscMaster, ScriptedFaultsRunOutAfterTheirCount)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(errorOf([&] { writer->CurrentPhysicalMediaType(); }), int32_t(0xC0AA0205));
     EXPECT_EQ(writer->CurrentPhysicalMediaType(), MediaDvdPlusR);
+
+    make(QStringLiteral("s medium=none fault=IsCurrentMediaSupported:supported:1"));
+    const auto empty = writerAt(1);
+    EXPECT_TRUE(empty->IsCurrentMediaSupported(*empty->Recorder()));
+    EXPECT_FALSE(empty->IsCurrentMediaSupported(*empty->Recorder()));
 }
 
 TEST_F(DiscMaster, TheCommandMakesRecordersAndExplainsBadSettings)

@@ -136,8 +136,8 @@ void addFault(QJsonObject &faults, const QString &text)
     if (parts.size() < 3)
         refuse(QStringLiteral("fault: \"%1\" is not Operation:kind:value").arg(text));
     const QString &kind = parts[1];
-    if (kind == QLatin1String("unsupported"))
-        faults[parts[0]] = QJsonObject{{"unsupported", number(parts[2], "fault")}};
+    if (kind == QLatin1String("unsupported") || kind == QLatin1String("supported"))
+        faults[parts[0]] = QJsonObject{{kind, number(parts[2], "fault")}};
     else if (kind == QLatin1String("fail"))
         faults[parts[0]] = QJsonObject{{"fail", number(parts[2], "fault")},
                                        {"times", parts.size() > 3 ? number(parts[3], "fault") : 1}};

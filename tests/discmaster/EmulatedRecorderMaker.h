@@ -9,6 +9,7 @@
 // BD-R, ... or a number), state (blank/appendable/closed), capacity, used,
 // medium-speeds, rewritable (yes/no), data (a file that becomes the first
 // session), tray (open/closed). Faults: fault=Operation:unsupported:N,
+// fault=Operation:supported:N (a yes/no question answered so N times),
 // fault=Operation:fail:CODE[:N], fault=Write:sector:LBA[:CODE].
 #pragma once
 
