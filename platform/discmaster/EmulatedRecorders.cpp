@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -22,11 +23,13 @@ namespace platform::discmaster {
 
 using runtime::raiseError;
 
+namespace {
+const QString Source = QStringLiteral("DiscMaster.EmulatedRecorder");
+}
+
 namespace emulation {
 
 namespace {
-
-const QString Source = QStringLiteral("DiscMaster.EmulatedRecorder");
 
 QString stateName(Medium::State state)
 {
@@ -146,8 +149,6 @@ namespace {
 
 using namespace emulation;
 
-const QString Source = QStringLiteral("DiscMaster.EmulatedRecorder");
-
 // Reads until `bytes` bytes came or the stream ended.
 size_t readFully(imaging::Stream &stream, char *buffer, size_t bytes)
 {
@@ -161,20 +162,24 @@ size_t readFully(imaging::Stream &stream, char *buffer, size_t bytes)
     return done;
 }
 
+// The lock goes with the descriptor; the holder's name stays in the file until
+// the next holder writes its own.
 class FileLock final : public ExclusiveAccess {
 public:
     explicit FileLock(int fd) : fd_(fd) {}
-    ~FileLock() override
-    {
-        if (ftruncate(fd_, 0) != 0) {
-            // The holder's name stays behind; the lock itself goes with the descriptor.
-        }
-        ::close(fd_);
-    }
+    ~FileLock() override { ::close(fd_); }
 
 private:
     int fd_;
 };
+
+// Writes the holder's name into the lock file, for the refusals' messages only.
+void recordHolder(int fd, const QString &clientName)
+{
+    const QByteArray name = clientName.toUtf8();
+    if (ftruncate(fd, 0) == 0)
+        (void)!pwrite(fd, name.constData(), size_t(name.size()), 0);
+}
 
 class EmulatedRecorder final : public Device {
 public:
@@ -238,10 +243,7 @@ public:
                            .arg(name_, QString::fromUtf8(holder, n > 0 ? int(n) : 0)),
                        Source);
         }
-        const QByteArray client = clientName.toUtf8();
-        if (ftruncate(fd, 0) != 0 || pwrite(fd, client.constData(), size_t(client.size()), 0) < 0) {
-            // The name only serves the refusal's message.
-        }
+        recordHolder(fd, clientName);
         return std::make_unique<FileLock>(fd);
     }
 

@@ -209,6 +209,24 @@ TEST_F(DiscMaster, WrittenImageIsReadBackByXorrisoAndStaysWritten)
     EXPECT_EQ(volumeDescriptor.mid(1, 5), QByteArray("CD001"));
 }
 
+TEST_F(DiscMaster, RealTimeWritesAndErasesTakeTheirTimeOnTheProcessClock)
+{
+    make(QStringLiteral("r profiles=DVD+RW medium=DVD+RW medium-speeds=1000 realtime"));
+    const QString iso = makeIso(QStringLiteral("SLOW"), 2000);
+    const double sectors = double((QFileInfo(iso).size() + 2047) / 2048);
+    auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
+    QDateTime before = clock.now();
+    writerAt(0)->Write(*stream);
+    EXPECT_NEAR(double(before.msecsTo(clock.now())) / 1000, sectors / 1000, 0.05);
+
+    MsftDiscFormat2Erase eraser;
+    eraser.setRecorder(recorderAt(0));
+    eraser.setClientName(QStringLiteral("fnErase_"));
+    before = clock.now();
+    eraser.EraseMedia();
+    EXPECT_NEAR(double(before.msecsTo(clock.now())) / 1000, 10, 0.05);
+}
+
 TEST_F(DiscMaster, ForcedClosingClosesTheMediumAndASecondWriteIsRefused)
 {
     make(QStringLiteral("r profiles=CD-R medium=CD-R"));
