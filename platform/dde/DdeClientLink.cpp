@@ -66,7 +66,7 @@ void DdeClientLink::open()
     const QString path = sourcePath(linkTopic_.left(bar), linkTopic_.mid(bar + 1));
 
     state_ = State::Waiting;
-    const QDateTime deadline = runtime::clock().now().addMSecs(OpenTimeoutMilliseconds);
+    const QDateTime deadline = runtime::clock().now().addMSecs(qint64(linkTimeout_) * 100);
     for (;;) {
         if (!conversation_)
             tryConnect(path);

@@ -2,8 +2,8 @@
 // LinkItem, LinkMode 0 (none) or 1 (automatic: every new text of the source item
 // arrives through the data callback), LinkPoke and LinkExecute.
 //
-// Opening a link (LinkMode = 1) waits up to OpenTimeoutMilliseconds on the runtime
-// clock for the source to appear, since a program started a moment before may not
+// Opening a link (LinkMode = 1) waits up to LinkTimeout (tenths of a second, 50 at
+// first) on the runtime clock for the source to appear, since a program started a moment before may not
 // listen yet. Each round lets the window messages run (DoEvents) and then waits up to
 // PollMilliseconds of real time for the socket, so a source in another process can
 // answer even while a virtual clock stands in for time. On arrival the source's
@@ -25,7 +25,6 @@ struct Frame;
 class DdeClientLink : public QObject {
     Q_OBJECT
 public:
-    static constexpr int OpenTimeoutMilliseconds = 5000;
     static constexpr int PollMilliseconds = 10;
     enum LinkModes { vbLinkNone = 0, vbLinkAutomatic = 1 };
 
@@ -37,6 +36,9 @@ public:
     void setLinkTopic(const QString &topic) { linkTopic_ = topic; }
     const QString &linkItem() const { return linkItem_; }
     void setLinkItem(const QString &item) { linkItem_ = item; }
+    // Tenths of a second that opening a link waits for its source.
+    int linkTimeout() const { return linkTimeout_; }
+    void setLinkTimeout(int tenths) { linkTimeout_ = tenths; }
     int linkMode() const { return linkMode_; }
     // 0 ends the conversation; 1 (re)opens it. Raises on failure, the mode then being 0.
     void setLinkMode(int mode);
@@ -63,6 +65,7 @@ private:
 
     QString linkTopic_, linkItem_;
     int linkMode_ = vbLinkNone;
+    int linkTimeout_ = 50;
     State state_ = State::Closed;
     Conversation *conversation_ = nullptr;
     std::function<void(const QString &)> onData_;

@@ -3,10 +3,17 @@
 #include "DdeChannel.h"
 #include "platform/runtime/Error.h"
 
-#include <QLocalServer>
+#include <QFile>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace platform::dde {
 
@@ -15,23 +22,50 @@ struct DdeSource::Link {
 };
 
 DdeSource::DdeSource(const QString &application, const QString &topic, QObject *parent)
-    : QObject(parent), application_(application), topic_(topic), path_(sourcePath(application, topic)),
-      server_(new QLocalServer(this))
+    : QObject(parent), application_(application), topic_(topic), path_(sourcePath(application, topic))
 {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(path_);
-    if (!server_->listen(path_))
-        runtime::raiseError(runtime::DdeMethodFailed,
-                            QStringLiteral("Impossible d'offrir la conversation DDE %1|%2 : %3")
-                                .arg(application, topic, server_->errorString()));
-    connect(server_, &QLocalServer::newConnection, this, &DdeSource::accept);
+    const QByteArray path = QFile::encodeName(path_);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        fail(QStringLiteral("chemin trop long"));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener_ < 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    ::unlink(path.constData()); // an older source's name, or one left by a crash
+    struct stat status {};
+    if (::bind(listener_, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(listener_, SOMAXCONN) != 0 || ::lstat(path.constData(), &status) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(listener_);
+        listener_ = -1;
+        fail(reason);
+    }
+    device_ = status.st_dev;
+    inode_ = status.st_ino;
+    arrivals_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(arrivals_, &QSocketNotifier::activated, this, &DdeSource::accept);
 }
 
 DdeSource::~DdeSource()
 {
     for (auto &[conversation, link] : conversations_)
         conversation->terminate();
-    server_->close();
+    delete arrivals_;
+    ::close(listener_);
+    const QByteArray path = QFile::encodeName(path_);
+    struct stat status {};
+    if (::lstat(path.constData(), &status) == 0 && status.st_dev == device_ && status.st_ino == inode_)
+        ::unlink(path.constData());
+}
+
+void DdeSource::fail(const QString &reason) const
+{
+    runtime::raiseError(runtime::DdeMethodFailed,
+                        QStringLiteral("Impossible d'offrir la conversation DDE %1|%2 : %3")
+                            .arg(application_, topic_, reason));
 }
 
 void DdeSource::setItem(const QString &name, Item item) { items_[name.toCaseFolded()] = std::move(item); }
@@ -65,10 +99,18 @@ const DdeSource::Item *DdeSource::findItem(const QString &name) const
 
 void DdeSource::accept()
 {
-    while (QLocalSocket *socket = server_->nextPendingConnection()) {
-        if (!peerIsSameUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
+    for (;;) {
+        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0)
+            return;
+        if (!peerIsSameUser(connection)) {
+            ::close(connection);
+            continue;
+        }
+        auto *socket = new QLocalSocket;
+        if (!socket->setSocketDescriptor(connection)) {
+            delete socket;
+            ::close(connection);
             continue;
         }
         auto *conversation = new Conversation(socket, this);

@@ -4,7 +4,7 @@
 // Names of application, topic and items compare without regard to letter case. A
 // newer source of the same (application, topic) takes the name over from an older
 // one (a program started again finds its own links); links already open stay with
-// the source that accepted them. Every message is handled on the UI thread, one at
+// the source that accepted them, and the older source ending leaves the name alone. Every message is handled on the UI thread, one at
 // a time, as a window message would be.
 #pragma once
 
@@ -14,8 +14,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sys/types.h>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace platform::dde {
 
@@ -48,13 +49,17 @@ public:
 private:
     struct Link;
 
+    [[noreturn]] void fail(const QString &reason) const;
     void accept();
     void handle(Conversation *conversation, const Frame &frame);
     void drop(Conversation *conversation);
     const Item *findItem(const QString &name) const;
 
     QString application_, topic_, path_;
-    QLocalServer *server_;
+    int listener_ = -1;
+    dev_t device_ = 0; // the socket file this source made, to leave a newer one's alone
+    ino_t inode_ = 0;
+    QSocketNotifier *arrivals_ = nullptr;
     std::map<QString, Item> items_; // by case-folded name
     std::map<Conversation *, std::unique_ptr<Link>> conversations_;
     std::function<void(const QString &)> onExecute_;

@@ -142,20 +142,26 @@ TEST_F(DdeLinkTest, OpeningWaitsOnTheRuntimeClockForASourceStartedLate)
     const QDateTime before = clock.now();
     link(QStringLiteral("Haltrix|Undo"));
     EXPECT_GE(before.msecsTo(clock.now()), 2000);
-    EXPECT_LT(before.msecsTo(clock.now()), DdeClientLink::OpenTimeoutMilliseconds);
+    EXPECT_LT(before.msecsTo(clock.now()), client.linkTimeout() * 100);
     EXPECT_EQ(received, QStringList{QStringLiteral("là")});
 }
 
 TEST_F(DdeLinkTest, NoSourceWithinTheBoundFailsWithTheDdeError)
 {
     clock.setIdleStep(1.0); // five rounds make the bound
+    EXPECT_EQ(client.linkTimeout(), 50);
     const QDateTime before = clock.now();
     client.setLinkTopic(QStringLiteral("Haltrix|Undo"));
     client.setLinkItem(QStringLiteral("Commande"));
     EXPECT_EQ(errorNumberOf([&] { client.setLinkMode(1); }), DdeMethodFailed);
-    EXPECT_GE(before.msecsTo(clock.now()), DdeClientLink::OpenTimeoutMilliseconds);
+    EXPECT_GE(before.msecsTo(clock.now()), client.linkTimeout() * 100);
     EXPECT_EQ(client.linkMode(), 0);
     EXPECT_EQ(errorNumberOf([&] { client.linkPoke(QStringLiteral("Quit")); }), DdeMethodFailed);
+
+    client.setLinkTimeout(20);
+    const QDateTime second = clock.now();
+    EXPECT_EQ(errorNumberOf([&] { client.setLinkMode(1); }), DdeMethodFailed);
+    EXPECT_EQ(second.msecsTo(clock.now()), 2000);
 }
 
 TEST_F(DdeLinkTest, BadTopicsAndItemsNotOfferedAreRefusedAtOnce)
@@ -215,6 +221,15 @@ TEST_F(DdeLinkTest, ANewerSourceTakesTheNameOver)
     auto newer = offer(QStringLiteral("Haltrix"), QStringLiteral("Undo"), second);
     link(QStringLiteral("Haltrix|Undo"));
     EXPECT_EQ(received, QStringList{QStringLiteral("nouveau")});
+
+    // The older one ending leaves the name to the newer one.
+    older.reset();
+    DdeClientLink later;
+    later.setLinkTopic(QStringLiteral("Haltrix|Undo"));
+    later.setLinkItem(QStringLiteral("Commande"));
+    clock.setIdleStep(1.0);
+    later.setLinkMode(1);
+    EXPECT_TRUE(later.isConnected());
 }
 
 // A process of another user reaching the socket is turned away by the source.
