@@ -2,7 +2,8 @@
 // rectangles, lines, pixels and captions on a device context, rectangle helpers,
 // the hover test with the mouse capture, and access keys of captions.
 //
-// Every colour is translated (system colours included) before it is drawn. The
+// Every colour is translated (system colours included) before it is drawn, by the
+// runtime's colour rules (a value that names no colour raises its error 380). The
 // original routines took the text's length, a palette and GDI objects to delete;
 // here a QString carries its length, the surface is true-colour (a palette changes
 // no colour) and the device context owns no brushes or pens, so those go.
