@@ -22,7 +22,6 @@ using platform::controls::Value;
 using platform::runtime::CInt;
 using platform::runtime::CLng;
 using platform::runtime::ignoreFailure;
-using platform::runtime::vbRound;
 
 namespace {
 
