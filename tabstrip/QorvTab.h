@@ -7,11 +7,13 @@
 // Choices of our own:
 // - After TabPressed, PreviousTab takes the value SelectedTab holds then, so that
 //   a handler that undoes the change keeps undoing it on every later press.
-// - A SelectedTab or hot tab beyond the tab count draws every tab unselected, and
-//   a gradient of no length draws one band, instead of failing.
+// - A SelectedTab beyond the tab count draws every tab unselected, and a hot tab
+//   beyond it no hover edge, instead of failing half-way through the drawing.
 // - The pointer is over the control when it is over the control's own surface, not
-//   over a widget the control contains; the capture is Qt's mouse grab.
-// - MouseDown is raised once per press, with the arguments received.
+//   over a widget the control contains; the capture is Qt's mouse grab, as the
+//   form layer's capture is.
+// - MouseDown is raised once per press, with the arguments received, before the
+//   tab under the pointer is selected.
 // - Pictures are bitmaps here, so every tab picture is painted.
 // - A restored tab count outside 0..32767 is a read that fails and is skipped.
 #pragma once
