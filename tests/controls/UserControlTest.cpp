@@ -67,6 +67,9 @@ TEST_F(UserControlTest, LifeCycleMarksChangesAndSavesOnlyWhatDiffers)
     EXPECT_EQ(control.changedProperties(), QStringList{QStringLiteral("Selected")});
     EXPECT_TRUE(control.save().isEmpty()); // 1 is the default
     EXPECT_TRUE(control.changedProperties().isEmpty());
+    control.unload();
+    control.unload();
+    EXPECT_EQ(control.terminations, 1);
 }
 
 TEST_F(UserControlTest, ScaleConversions)

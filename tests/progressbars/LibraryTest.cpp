@@ -67,3 +67,32 @@ TEST_F(LibraryTest, AHostLinkedToTheLibraryCreatesEachControlByProgramIdentifier
         control->unload();
     }
 }
+
+TEST_F(LibraryTest, AWindowsControlsAreKeptInADesignFileAndRestoredByProgramIdentifier)
+{
+    auto &registry = ComponentRegistry::instance();
+    auto bar = registry.create(QStringLiteral("Qorv7Bar.Qorv7ProgressBar"));
+    auto wait = registry.create(QStringLiteral("Qorv7Bar.Qorv7BarWait"));
+    auto gauge = registry.create(QStringLiteral("Qorv7Bar.Qorv7CalcProgressBar"));
+    for (UserControl *control : {bar.get(), wait.get(), gauge.get()})
+        control->initNew();
+    bar->letProperty(qorv7bar::dispidMax, int32_t(250));
+    wait->letProperty(qorv7bar::dispidPause, true);
+    gauge->letProperty(qorv7bar::dispidCalcLimit, int32_t(91));
+
+    const QString path = scratch(QStringLiteral("FrmMain.design"));
+    saveDesignFile(path, {{bar->controlClass()->progId, QStringLiteral("ProgressBar1"), bar->save()},
+                          {wait->controlClass()->progId, QStringLiteral("BarWait1"), wait->save()},
+                          {gauge->controlClass()->progId, QStringLiteral("Calc1"), gauge->save()}});
+
+    std::vector<std::unique_ptr<UserControl>> restored;
+    for (const DesignEntry &entry : loadDesignFile(path)) {
+        restored.push_back(registry.create(entry.progId));
+        restored.back()->load(entry.bag);
+    }
+    ASSERT_EQ(restored.size(), 3u);
+    EXPECT_EQ(restored[0]->getProperty(qorv7bar::dispidMax).toLong(), 250);
+    EXPECT_TRUE(restored[1]->getProperty(qorv7bar::dispidPause).toBool());
+    EXPECT_EQ(restored[2]->getProperty(qorv7bar::dispidCalcLimit).toLong(), 91);
+    EXPECT_EQ(restored[2]->getProperty(qorv7bar::dispidCalcValue).toLong(), 0); // glides from 0 to 50
+}
