@@ -1,5 +1,7 @@
 #include "EmulationFixture.h"
 
+#include "platform/fsimage/FileSystemImage.h"
+
 
 #include <QDir>
 #include <QFileInfo>
@@ -207,6 +209,27 @@ TEST_F(DiscMaster, WrittenImageIsReadBackByXorrisoAndStaysWritten)
     QByteArray volumeDescriptor(2048, '\0');
     sessions[0]->ReadSectors(16, 1, volumeDescriptor.data());
     EXPECT_EQ(volumeDescriptor.mid(1, 5), QByteArray("CD001"));
+}
+
+TEST_F(DiscMaster, TheResultImageOfTheImageBuilderIsWrittenAsItIsRead)
+{
+    make(QStringLiteral("r profiles=DVD+R medium=DVD+R"));
+    writeFile(QStringLiteral("tree/Photos/été.jpg"), QByteArray(300000, 'p'));
+    writeFile(QStringLiteral("tree/notes.txt"), "notes\n");
+    imaging::FileSystemImage image;
+    image.chooseImageDefaultsForMediaType(MediaDvdPlusR);
+    image.setFileSystemsToCreate(imaging::FsiFileSystemISO9660 | imaging::FsiFileSystemJoliet);
+    image.setVolumeName(QStringLiteral("Vacances"));
+    image.root()->addTree(scratch(QStringLiteral("tree")), false);
+    const auto result = image.createResultImage();
+    const auto writer = writerAt(0);
+    writer->Write(*result->imageStream());
+    QString listing;
+    const QString medium = folder(QStringLiteral("r")) + QStringLiteral("/medium.img");
+    ASSERT_EQ(run(QStringLiteral("xorriso"), {"-indev", medium, "-find", "/", "-exec", "lsdl"}, &listing), 0) << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QStringLiteral("/Photos/été.jpg"))) << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QStringLiteral("/notes.txt")));
+    EXPECT_EQ(QFileInfo(medium).size(), int64_t(result->totalBlocks()) * 2048);
 }
 
 TEST_F(DiscMaster, RealTimeWritesAndErasesTakeTheirTimeOnTheProcessClock)
