@@ -250,6 +250,17 @@ TEST_F(DiscMaster, RealTimeWritesAndErasesTakeTheirTimeOnTheProcessClock)
     EXPECT_NEAR(double(before.msecsTo(clock.now())) / 1000, 10, 0.05);
 }
 
+TEST_F(DiscMaster, ABlankRewritableIsFormattedAndAVerifyingRecorderVerifies)
+{
+    make(QStringLiteral("r profiles=DVD+RW medium=DVD+RW verify"));
+    const auto writer = writerAt(0);
+    Recorded recorded = recordUpdates(*writer);
+    auto stream = imaging::createStreamOnFile(makeIso(QStringLiteral("VERIFY"), 64), imaging::StreamRead);
+    writer->Write(*stream);
+    EXPECT_THAT(recorded.actions, ElementsAre(ValidatingMedia, FormattingMedia, InitializingHardware, CalibratingPower,
+                                              WritingData, Finalization, Verifying, Completed));
+}
+
 TEST_F(DiscMaster, ForcedClosingClosesTheMediumAndASecondWriteIsRefused)
 {
     make(QStringLiteral("r profiles=CD-R medium=CD-R"));
