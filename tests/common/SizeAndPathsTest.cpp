@@ -7,11 +7,10 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
-#include <ctime>
+#include <QElapsedTimer>
 
 #include <unistd.h>
 
@@ -270,13 +269,30 @@ TEST_F(SizeAndPathsTest, FolderSizeOfAMissingFolderOrAFileRaisesPathNotFound)
     EXPECT_EQ(rt::Screen::mousePointer(), rt::Screen::Arrow);
 }
 
-TEST(WaitSeconds, OnTheSystemClockItRestsInsteadOfSpinning)
+// A clock that moves one step per round of messages and counts the rests between rounds.
+class RestCountingClock final : public platform::runtime::Clock {
+public:
+    QDateTime now() const override { return start_.addMSecs(elapsedMs_); }
+    void idle() override { elapsedMs_ += 100; }
+    void rest(double seconds) override { rests.push_back(seconds); }
+    std::vector<double> rests;
+
+protected:
+    void startTimer(platform::runtime::IntervalTimer &) override {}
+    void stopTimer(platform::runtime::IntervalTimer &) override {}
+
+private:
+    QDateTime start_ = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+    qint64 elapsedMs_ = 0;
+};
+
+TEST(WaitSeconds, RestsBetweenRoundsOfMessagesForWhatIsLeftOfTheWait)
 {
-    QElapsedTimer real;
-    real.start();
-    const std::clock_t cpuBefore = std::clock();
-    WaitSeconds(Variant(0.1));
-    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
-    EXPECT_GE(real.elapsed(), 100);
-    EXPECT_LT(cpuSeconds, 0.05);
+    RestCountingClock clock;
+    platform::runtime::setClock(&clock);
+    WaitSeconds(Variant(0.5));
+    platform::runtime::setClock(nullptr);
+    ASSERT_EQ(clock.rests.size(), 5u);
+    EXPECT_DOUBLE_EQ(clock.rests.front(), 0.5);
+    EXPECT_NEAR(clock.rests.back(), 0.1, 1e-9);
 }
