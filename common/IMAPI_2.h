@@ -1,13 +1,14 @@
-// The recorder table and the records the recorder and medium check fills. The
-// disc objects of the same module (disc master, recorder, data writer) belong to
-// the disc layer and are declared with it.
+// The recorder table, the records the recorder and medium check fills, and the
+// disc objects the enumeration and the check keep between their steps.
 #pragma once
 
+#include "platform/discmaster/DiscMaster.h"
 #include "platform/runtime/Variant.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace common {
@@ -39,6 +40,13 @@ using RecorderTable = std::vector<RecorderInfo>;
 namespace IMAPI_2 {
 
 extern RecorderTable Recorders;
+
+// Work object of the enumeration; empty outside it.
+extern std::shared_ptr<platform::discmaster::MsftDiscRecorder2> DiscRecorder;
+// A new one for every operation that asks it; kept until the next replaces it.
+extern std::shared_ptr<platform::discmaster::MsftDiscMaster2> DiscMaster;
+// The data writer of the last recorder and medium check, kept until the next check.
+extern std::shared_ptr<platform::discmaster::MsftDiscFormat2Data> DiscFormatData;
 
 } // namespace IMAPI_2
 } // namespace common

@@ -1,9 +1,10 @@
 #include "platform/fsimage/Image.h"
 
+#include "platform/fsimage/Names.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 
 namespace fsimage {
@@ -236,22 +237,7 @@ Node &Image::addImported(Node &parent, std::unique_ptr<Node> node)
 
 std::string Image::volumeNameIso9660() const
 {
-    std::string id;
-    for (unsigned char c : options.volumeName) {
-        if (id.size() == 32)
-            break;
-        if (c >= 0x80) {
-            // one '_' for each UTF-8 sequence, not one for each of its bytes
-            if ((c & 0xC0) == 0x80)
-                continue;
-            id += '_';
-        } else if (std::isalnum(c)) {
-            id += static_cast<char>(std::toupper(c));
-        } else {
-            id += '_';
-        }
-    }
-    return id;
+    return names::isoVolumeName(options.volumeName);
 }
 
 } // namespace fsimage

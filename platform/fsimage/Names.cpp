@@ -99,6 +99,7 @@ struct Rules {
     size_t maxTotal;      // base, dot and extension
     bool dotAlways;       // a file's identifier always holds the dot, and no other
     std::u16string fileSuffix;
+    char tagMark;         // begins the tag that makes a name unique
     std::function<std::u16string(char32_t)> map; // one code point to its units
 };
 
@@ -163,7 +164,7 @@ std::vector<std::u16string> identifiers(const std::vector<const Node *> &childre
             base = u"_";
         std::u16string candidate = assemble(fitBase(base, 0));
         for (unsigned n = 1; used.count(candidate); ++n) {
-            const std::u16string tag = ascii("~" + std::to_string(n));
+            const std::u16string tag = ascii(rules.tagMark + std::to_string(n));
             candidate = assemble(fitBase(base, tag.size()) + tag);
         }
         used.insert(candidate);
@@ -193,9 +194,10 @@ std::u16string isoUnit(char32_t cp, bool restricted)
     return u"_";
 }
 
+// Joliet is UCS-2: characters beyond 16 bits have no place in it.
 std::u16string jolietUnits(char32_t cp)
 {
-    if (cp < 0x20 || cp == U'*' || cp == U'/' || cp == U':' || cp == U';' || cp == U'?' || cp == U'\\')
+    if (cp < 0x20 || cp > 0xFFFF || cp == U'*' || cp == U'/' || cp == U':' || cp == U';' || cp == U'?' || cp == U'\\')
         return u"_";
     return toUtf16(std::u32string(1, cp));
 }
@@ -214,8 +216,8 @@ std::vector<std::string> isoIdentifiers(const std::vector<const Node *> &childre
     const bool level1 = iso.level == 1;
     const bool restricted = iso.restricted;
     const auto map = [restricted](char32_t cp) { return isoUnit(cp, restricted); };
-    const Rules fileRules{level1 ? 8u : 30u, level1 ? 3u : 10u, level1 ? 12u : 30u, true, u";1", map};
-    const Rules folderRules{level1 ? 8u : 31u, 0, level1 ? 8u : 31u, false, u"", map};
+    const Rules fileRules{level1 ? 8u : 30u, level1 ? 3u : 10u, level1 ? 12u : 30u, true, u";1", '_', map};
+    const Rules folderRules{level1 ? 8u : 31u, 0, level1 ? 8u : 31u, false, u"", '_', map};
     std::vector<std::string> result;
     for (const std::u16string &id : identifiers(children, fileRules, folderRules, fixedLimit))
         result.emplace_back(id.begin(), id.end());
@@ -224,14 +226,30 @@ std::vector<std::string> isoIdentifiers(const std::vector<const Node *> &childre
 
 std::vector<std::u16string> jolietIdentifiers(const std::vector<const Node *> &children)
 {
-    const Rules rules{64, 64, 64, false, u"", jolietUnits};
+    const Rules rules{64, 64, 64, false, u"", '~', jolietUnits};
     return identifiers(children, rules, rules, fixedLimit);
 }
 
 std::vector<std::u16string> udfIdentifiers(const std::vector<const Node *> &children)
 {
-    const Rules rules{254, 254, 254, false, u"", udfUnits};
+    const Rules rules{254, 254, 254, false, u"", '~', udfUnits};
     return identifiers(children, rules, rules, udfLimit);
+}
+
+std::string isoVolumeName(const std::string &volumeName)
+{
+    std::string id;
+    for (char32_t cp : decode(volumeName)) {
+        if (id.size() == 32)
+            break;
+        if (cp >= U'a' && cp <= U'z')
+            id += char(cp - 32);
+        else if ((cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9'))
+            id += char(cp);
+        else
+            id += '_';
+    }
+    return id;
 }
 
 std::u16string jolietVolumeName(const std::string &volumeName)

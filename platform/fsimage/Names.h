@@ -7,12 +7,13 @@
 //   without the restricted character set lower-case letters and "-" are kept.
 //   Level 1 names are 8.3 (folders 8), level 2 names up to 30 characters
 //   (folders 31). Files carry ";1".
-// - Joliet: UTF-16, at most 64 units; "*", "/", ":", ";", "?", "\" and control
-//   characters become "_". A surrogate pair is never cut.
+// - Joliet: UCS-2, at most 64 units; "*", "/", ":", ";", "?", "\", control
+//   characters and characters beyond 16 bits become "_".
 // - UDF: UTF-16, at most 254 bytes once compressed (127 units, or 254 when every
 //   unit fits in 8 bits); "/" and NUL become "_".
-// Names that collide after mapping get "~1", "~2"... before their extension,
-// cut so that the result stays within the limits; none is dropped.
+// Names that collide after mapping get "~1", "~2"... ("_1", "_2"... in ISO
+// 9660) before their extension, cut so that the result stays within the
+// limits; none is dropped.
 #pragma once
 
 #include "platform/fsimage/Image.h"
@@ -37,7 +38,9 @@ std::vector<std::string> isoIdentifiers(const std::vector<const Node *> &childre
 std::vector<std::u16string> jolietIdentifiers(const std::vector<const Node *> &children);
 std::vector<std::u16string> udfIdentifiers(const std::vector<const Node *> &children);
 
-// The volume names each file system records.
+// The volume names each file system records. ISO 9660: upper case, every
+// character but A-Z, 0-9 and "_" replaced by "_", 32 at most.
+std::string isoVolumeName(const std::string &volumeName);
 std::u16string jolietVolumeName(const std::string &volumeName); // 16 units at most
 std::u16string udfVolumeName(const std::string &volumeName, size_t maxUnits);
 

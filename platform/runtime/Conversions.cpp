@@ -75,9 +75,9 @@ double radixNumber(const std::string &s, size_t from, int radix)
         value = value * radix + digitValue(s[i], radix);
     if (value <= 0xFFFF)
         return double(int16_t(uint16_t(value)));
-    if (value <= 0xFFFFFFFFu)
-        return double(int32_t(uint32_t(value)));
-    return value;
+    if (value > 0xFFFFFFFFu)
+        raiseError(Overflow);
+    return double(int32_t(uint32_t(value)));
 }
 
 size_t digitsFrom(const std::string &s, size_t i)

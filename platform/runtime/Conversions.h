@@ -19,7 +19,8 @@ int64_t CLngLng(double value);
 // "Maximum" 0). Blanks, tabs and line feeds are skipped wherever they stand; the
 // decimal point is always "." whatever the locale; an exponent (E or D) and the
 // prefixes &H (hexadecimal) and &O (octal) are read. A hexadecimal or octal
-// number of 16 or 32 bits reads as a signed integer of that width (&HFFFF is -1).
+// number of 16 or 32 bits reads as a signed integer of that width (&HFFFF is -1);
+// a wider one, or a number beyond a double, raises Overflow.
 double Val(const QString &text);
 
 } // namespace platform::runtime

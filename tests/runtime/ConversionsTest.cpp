@@ -52,4 +52,6 @@ TEST(Conversions, ValIgnoresTheUsersDecimalSeparatorAndRaisesOverflow)
 {
     EXPECT_DOUBLE_EQ(Val(QStringLiteral("1.25")), 1.25); // the tests run with the French locale
     EXPECT_THROW(Val(QStringLiteral("1e999")), Error);
+    EXPECT_THROW(Val(QStringLiteral("&H100000000")), Error);
+    EXPECT_DOUBLE_EQ(Val(QStringLiteral("&HFFFFFFFF")), -1);
 }

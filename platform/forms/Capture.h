@@ -1,0 +1,24 @@
+// The mouse capture: while a window holds it, the mouse's input goes to that
+// window only. One holder at a time in the process; taking it from another
+// window moves it; a holder that goes away gives it back.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::forms {
+
+class Window;
+
+namespace Capture {
+
+// Returns the handle of the previous holder (0 for none). Taking it by a handle
+// that names no window releases the capture.
+int32_t take(Window &window);
+int32_t take(int32_t hWnd);
+void release();
+// The holder's handle, 0 for none.
+int32_t holder();
+
+} // namespace Capture
+
+} // namespace platform::forms

@@ -1,0 +1,90 @@
+#include "platform/forms/Form.h"
+#include "platform/forms/Image.h"
+
+#include "platform/runtime/Error.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <QPainter>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform::forms;
+
+namespace {
+
+class ImageTest : public testsupport::TestEnvironment {
+protected:
+    QString logoFile()
+    {
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = scratch(QStringLiteral("logo.png"));
+        image.save(path);
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(ImageTest, WithoutStretchTheControlTakesThePictureSize)
+{
+    Form form;
+    Image &image = form.add<Image>(QStringLiteral("Image1"));
+    image.move(0, 0, 735, 975);
+    image.setPicture(LoadPicture(logoFile()));
+    EXPECT_EQ(image.width(), 300);
+    EXPECT_EQ(image.height(), 150);
+    EXPECT_EQ(image.picture().type(), vbPicTypeBitmap);
+    EXPECT_NEAR(image.picture().width(), 529.2, 0.1); // HiMetric of 20 pixels at 96 dpi
+}
+
+TEST_F(ImageTest, StretchedPicturesFillTheControl)
+{
+    Form form;
+    Image &image = form.add<Image>(QStringLiteral("Image1"));
+    image.setStretch(true);
+    image.move(0, 0, 735, 975);
+    image.setPicture(LoadPicture(logoFile()));
+    EXPECT_EQ(image.width(), 735);
+    form.show();
+    const QImage shown = image.widget()->grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(49, 65));
+    EXPECT_EQ(QColor(shown.pixel(48, 64)), QColor(Qt::red));
+    form.unload();
+}
+
+TEST_F(ImageTest, ClickAndMouseDownInTwips)
+{
+    Form form;
+    Image &image = form.add<Image>(QStringLiteral("Image1"));
+    image.setStretch(true);
+    image.move(0, 0, 735, 975);
+    int clicks = 0;
+    std::vector<double> downs;
+    image.onClick = [&] { ++clicks; };
+    image.onMouseDown = [&](int button, int shift, double x, double y) {
+        downs.insert(downs.end(), {double(button), double(shift), x, y});
+    };
+    form.show();
+    QTest::mouseClick(image.widget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(downs, (std::vector<double>{vbLeftButton, vbShiftMask, 150, 300}));
+    form.unload();
+}
+
+TEST_F(ImageTest, MissingAndBrokenPictureFiles)
+{
+    const auto numberOf = [](const QString &path) {
+        try {
+            LoadPicture(path);
+        } catch (const platform::runtime::Error &error) {
+            return error.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(numberOf(scratch(QStringLiteral("none.png"))), 53);
+    EXPECT_EQ(numberOf(writeFile(QStringLiteral("broken.png"), "not a picture")), 481);
+    EXPECT_TRUE(LoadPicture().isNull());
+}
