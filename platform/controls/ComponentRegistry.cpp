@@ -1,5 +1,6 @@
 #include "ComponentRegistry.h"
 
+#include "PropertyPage.h"
 #include "UserControl.h"
 
 #include "platform/runtime/App.h"
@@ -12,30 +13,49 @@ namespace platform::controls {
 
 using runtime::raiseError;
 
+namespace {
+
+// One entry a class identifier: a description registered again replaces the first.
+template <class Class>
+void registerOnce(std::vector<const Class *> &known, const Class &described)
+{
+    for (const Class *&entry : known) {
+        if (entry->clsid == described.clsid) {
+            entry = &described;
+            return;
+        }
+    }
+    known.push_back(&described);
+}
+
+template <class Class>
+const Class *findById(const std::vector<const Class *> &known, const QUuid &clsid)
+{
+    for (const Class *entry : known)
+        if (entry->clsid == clsid)
+            return entry;
+    return nullptr;
+}
+
+template <class Class>
+auto createFrom(const Class *described)
+{
+    if (!described || !described->create)
+        raiseError(CannotCreateObject, QStringLiteral("Un composant ActiveX ne peut pas créer un objet"));
+    return described->create();
+}
+
+} // namespace
+
 ComponentRegistry &ComponentRegistry::instance()
 {
     static ComponentRegistry registry;
     return registry;
 }
 
-void ComponentRegistry::registerClass(const ControlClass &controlClass)
-{
-    for (const ControlClass *&known : classes_) {
-        if (known->clsid == controlClass.clsid) {
-            known = &controlClass;
-            return;
-        }
-    }
-    classes_.push_back(&controlClass);
-}
+void ComponentRegistry::registerClass(const ControlClass &controlClass) { registerOnce(classes_, controlClass); }
 
-const ControlClass *ComponentRegistry::findClass(const QUuid &clsid) const
-{
-    for (const ControlClass *known : classes_)
-        if (known->clsid == clsid)
-            return known;
-    return nullptr;
-}
+const ControlClass *ComponentRegistry::findClass(const QUuid &clsid) const { return findById(classes_, clsid); }
 
 const ControlClass *ComponentRegistry::findClass(const QString &progIdOrClsid) const
 {
@@ -49,17 +69,6 @@ const ControlClass *ComponentRegistry::findClass(const QString &progIdOrClsid) c
 
 std::vector<const ControlClass *> ComponentRegistry::classes() const { return classes_; }
 
-namespace {
-
-std::unique_ptr<UserControl> createFrom(const ControlClass *controlClass)
-{
-    if (!controlClass || !controlClass->create)
-        raiseError(CannotCreateObject, QStringLiteral("Un composant ActiveX ne peut pas créer un objet"));
-    return controlClass->create();
-}
-
-} // namespace
-
 std::unique_ptr<UserControl> ComponentRegistry::create(const QUuid &clsid) const
 {
     return createFrom(findClass(clsid));
@@ -68,6 +77,15 @@ std::unique_ptr<UserControl> ComponentRegistry::create(const QUuid &clsid) const
 std::unique_ptr<UserControl> ComponentRegistry::create(const QString &progIdOrClsid) const
 {
     return createFrom(findClass(progIdOrClsid));
+}
+
+void ComponentRegistry::registerPage(const PropertyPageClass &pageClass) { registerOnce(pages_, pageClass); }
+
+const PropertyPageClass *ComponentRegistry::findPage(const QUuid &clsid) const { return findById(pages_, clsid); }
+
+std::unique_ptr<PropertyPage> ComponentRegistry::createPage(const QUuid &clsid) const
+{
+    return createFrom(findPage(clsid));
 }
 
 void ComponentRegistry::loadLibrary(const QString &nameOrPath)
@@ -84,6 +102,11 @@ void ComponentRegistry::loadLibrary(const QString &nameOrPath)
 ClassRegistration::ClassRegistration(const ControlClass &controlClass)
 {
     ComponentRegistry::instance().registerClass(controlClass);
+}
+
+ClassRegistration::ClassRegistration(const PropertyPageClass &pageClass)
+{
+    ComponentRegistry::instance().registerPage(pageClass);
 }
 
 } // namespace platform::controls

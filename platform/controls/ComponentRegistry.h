@@ -22,6 +22,8 @@
 namespace platform::controls {
 
 class UserControl;
+class PropertyPage;
+struct PropertyPageClass;
 
 constexpr int32_t CannotCreateObject = 429;
 constexpr int32_t ErrorLoadingLibrary = 48;
@@ -52,6 +54,8 @@ struct ControlClass {
     std::function<QImage()> toolboxPicture;
     std::vector<EventInfo> events;
     std::function<std::unique_ptr<UserControl>()> create;
+    // The pages a design host offers for the control, in order.
+    std::vector<QUuid> propertyPages = {};
 };
 
 class ComponentRegistry {
@@ -71,6 +75,11 @@ public:
     std::unique_ptr<UserControl> create(const QUuid &clsid) const;
     std::unique_ptr<UserControl> create(const QString &progIdOrClsid) const;
 
+    void registerPage(const PropertyPageClass &pageClass);
+    const PropertyPageClass *findPage(const QUuid &clsid) const;
+    // Raises CannotCreateObject (429) for an unknown page.
+    std::unique_ptr<PropertyPage> createPage(const QUuid &clsid) const;
+
     // Loads a control library, which registers its classes; a bare name
     // ("Qorv7Bar") is looked up as lib<name>.so in the program's folder.
     // Raises ErrorLoadingLibrary (48) when the library cannot be loaded.
@@ -78,11 +87,13 @@ public:
 
 private:
     std::vector<const ControlClass *> classes_;
+    std::vector<const PropertyPageClass *> pages_;
 };
 
-// Registers a library's classes while the library loads.
+// Registers a library's classes and pages while the library loads.
 struct ClassRegistration {
     explicit ClassRegistration(const ControlClass &controlClass);
+    explicit ClassRegistration(const PropertyPageClass &pageClass);
 };
 
 } // namespace platform::controls

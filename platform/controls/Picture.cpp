@@ -3,6 +3,8 @@
 #include "platform/runtime/Error.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
 
 #include <cmath>
 
@@ -52,6 +54,13 @@ QString Picture::toBase64() const
     return QString::fromLatin1(bytes.toBase64());
 }
 
+namespace {
+[[noreturn]] void invalidPicture(const QString &source = {})
+{
+    runtime::raiseError(InvalidPicture, QStringLiteral("Image non valide"), source);
+}
+} // namespace
+
 Picture Picture::fromBase64(const QString &text)
 {
     if (text.isEmpty())
@@ -59,7 +68,21 @@ Picture Picture::fromBase64(const QString &text)
     const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     QImage image;
     if (!decoded || !image.loadFromData(*decoded, "PNG"))
-        runtime::raiseError(InvalidPicture, QStringLiteral("Image non valide"));
+        invalidPicture();
+    return Picture(std::move(image));
+}
+
+Picture Picture::load(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    if (!QFileInfo(path).isFile())
+        runtime::raiseError(runtime::FileNotFound, {}, path);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        invalidPicture(path);
     return Picture(std::move(image));
 }
 

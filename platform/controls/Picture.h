@@ -31,6 +31,11 @@ public:
     QString toBase64() const;
     static Picture fromBase64(const QString &text);
 
+    // A picture file (any format Qt reads: BMP, ICO, GIF, PNG, ...), as LoadPicture
+    // reads it: an empty path is Nothing, a missing file raises FileNotFound (53), a
+    // file that holds no picture InvalidPicture (481).
+    static Picture load(const QString &path);
+
 private:
     std::shared_ptr<const QImage> image_;
 };

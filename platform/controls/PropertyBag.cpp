@@ -258,8 +258,11 @@ PropertyBag PropertyBag::fromText(const QString &text)
 
 QString designText(const QList<DesignEntry> &entries)
 {
+    static const QRegularExpression progId(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)*$"));
     QString text;
     for (const DesignEntry &entry : entries) {
+        if (!progId.match(entry.progId).hasMatch() || !isKeyName(entry.name))
+            raiseError(runtime::InvalidProcedureCall, {}, entry.progId + QLatin1Char(' ') + entry.name);
         text += QStringLiteral("Begin %1 %2\n").arg(entry.progId, entry.name);
         text += entry.bag.toText(3);
         text += QStringLiteral("End\n");

@@ -56,6 +56,8 @@ struct DesignEntry {
     bool operator==(const DesignEntry &other) const = default;
 };
 
+// A program identifier or a control name that the text form cannot hold raises
+// InvalidProcedureCall (5), before anything is written.
 QString designText(const QList<DesignEntry> &entries);
 QList<DesignEntry> parseDesignText(const QString &text);
 // UTF-8 files; failures raise the runtime's file errors (53, 75) or 380.

@@ -33,6 +33,7 @@ public:
     int16_t previous = 0;
     Picture picture;
     int resizes = 0;
+    int terminations = 0;
     ImagePart piece;
 
 protected:
@@ -45,6 +46,7 @@ protected:
     {
         bag.WriteProperty(QStringLiteral("Selected"), selected, int32_t(1));
     }
+    void Terminate() override { ++terminations; }
     void Resize() override
     {
         ++resizes;

@@ -125,6 +125,22 @@ TEST_F(PropertyBagTest, DesignFileKeepsTheControlsOfAWindow)
     EXPECT_TRUE(file.readAll().startsWith("Begin Qorv7Bar.Qorv7CalcProgressBar Gauge\n   Limit = 91\nEnd\n"));
 }
 
+TEST_F(PropertyBagTest, NamesTheTextFormCannotHoldAreRefusedBeforeAnythingIsWritten)
+{
+    const QString path = writeFile(QStringLiteral("FrmMain.design"), "Begin A.B C\nEnd\n");
+    for (const DesignEntry &bad : {DesignEntry{QStringLiteral("Qorv7Bar.Qorv7ProgressBar"), QStringLiteral("Bar 1")},
+                                   DesignEntry{QStringLiteral("Qorv7Bar Qorv7ProgressBar"), QStringLiteral("Bar1")},
+                                   DesignEntry{QStringLiteral("Qorv7Bar."), QStringLiteral("Bar1")}}) {
+        try {
+            saveDesignFile(path, {bad});
+            ADD_FAILURE() << bad.progId.toStdString() << " " << bad.name.toStdString();
+        } catch (const Error &error) {
+            EXPECT_EQ(error.number(), 5);
+        }
+    }
+    EXPECT_EQ(loadDesignFile(path).front().name, QStringLiteral("C"));
+}
+
 TEST_F(PropertyBagTest, FilesThatCannotBeWrittenOrReadRaiseTheRuntimeErrors)
 {
     const QString blocker = writeFile(QStringLiteral("plain"), "x");

@@ -3,6 +3,8 @@
 #include "platform/controls/ComponentRegistry.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QTest>
+
 using namespace platform::controls;
 using platform::runtime::Error;
 using probe::ProbeControl;
@@ -12,6 +14,16 @@ const ClassRegistration registration(ProbeControl::classInfo());
 }
 
 class UserControlTest : public testsupport::TestEnvironment {};
+
+namespace {
+class AccessProbe : public ProbeControl {
+public:
+    std::vector<int> pressed;
+
+protected:
+    void AccessKeyPress(int keyAscii) override { pressed.push_back(keyAscii); }
+};
+} // namespace
 
 TEST_F(UserControlTest, AControlThatSetsItsOwnHeightInResizeKeepsIt)
 {
@@ -55,6 +67,9 @@ TEST_F(UserControlTest, LifeCycleMarksChangesAndSavesOnlyWhatDiffers)
     EXPECT_EQ(control.changedProperties(), QStringList{QStringLiteral("Selected")});
     EXPECT_TRUE(control.save().isEmpty()); // 1 is the default
     EXPECT_TRUE(control.changedProperties().isEmpty());
+    control.unload();
+    control.unload();
+    EXPECT_EQ(control.terminations, 1);
 }
 
 TEST_F(UserControlTest, ScaleConversions)
@@ -91,4 +106,26 @@ TEST_F(UserControlTest, RegistryCreatesByProgIdOrClassIdentifier)
     } catch (const Error &error) {
         EXPECT_EQ(error.number(), 48);
     }
+}
+
+TEST_F(UserControlTest, AccessKeysWithAltReachTheControlFromAnywhereInItsWindow)
+{
+    QWidget window;
+    auto *other = new QWidget(&window);
+    auto *control = new AccessProbe;
+    control->setParent(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    control->setAccessKeys(QStringLiteral("dt"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_D); // without Alt: an ordinary key
+    EXPECT_EQ(control->pressed, (std::vector<int>{'t', 'd'}));
+    control->setAccessKeys({});
+    QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(control->pressed.size(), 2u);
 }
