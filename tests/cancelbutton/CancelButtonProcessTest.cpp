@@ -18,7 +18,7 @@ void PrintTo(const Build &build, std::ostream *out) { *out << build.name; }
 class CancelButtonProcessTest : public testsupport::TestEnvironment, public testing::WithParamInterface<Build> {
 protected:
     QProcess program;
-    DdeClientLink DDETool, position;
+    DdeClientLink DDETool, position, trial;
     QString positionText;
 
     void SetUp() override
@@ -59,7 +59,8 @@ TEST_P(CancelButtonProcessTest, TheMainProgramsConversation)
     DDETool.linkPoke(QString());
     link(position, QStringLiteral("Position"));
 
-    DDETool.linkExecute(QStringLiteral("[Click]"));
+    link(trial, QStringLiteral("Essai"));
+    trial.linkPoke(QStringLiteral("[Click]"));
     ASSERT_TRUE(ddetesting::pumpUntil(DDETool, [&] { return received == QLatin1String("Undo"); }));
 
     DDETool.linkPoke(QStringLiteral("POS120|2400"));
