@@ -27,8 +27,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Move)
-            update();
+        if (event->type() == QEvent::Move) // read once the window's own twips followed
+            QTimer::singleShot(0, this, [this] { update(); });
         return false;
     }
 
@@ -44,8 +44,10 @@ void addTestItems(frmUndo &form)
     auto &trial = form.add<forms::TextBox>(QStringLiteral("Essai"));
     trial.setVisible(false);
     trial.onChange = [&form, &trial] {
-        if (trial.text() == QLatin1String("[Click]"))
+        if (trial.text() == QLatin1String("[Click]")) {
             form.BurnButton.click();
+            trial.setText(QString()); // ready for the next one
+        }
     };
     auto &position = form.add<forms::TextBox>(QStringLiteral("Position"));
     position.setVisible(false);

@@ -70,8 +70,8 @@ frmUndo::frmUndo()
     Label1.setCaption(QStringLiteral("Interrompre la gravure..."));
     Label1.setForeColor(0x00FFC0C0);
     Label1.move(60, 4275, 4275, 270);
-    Label1.setAlignment(2); // centred
-    Label1.setBackStyle(0); // transparent
+    Label1.setAlignment(forms::vbCenter);
+    Label1.setBackStyle(forms::vbTransparent);
     Label1.setFont({QStringLiteral("Segoe UI"), 11.25, true});
 
     setLinkTopic(QStringLiteral("Undo"));
