@@ -103,9 +103,16 @@ bool isRewritableType(int32_t physicalMediaType)
 
 std::vector<std::shared_ptr<Device>> allDevices()
 {
-    // Real drives come first once their back end is built in; emulated recorders follow.
-    EmulatedRecorders emulated;
-    return emulated.devices();
+    // In the order their recorders are listed: the real drives' back end takes the
+    // first place when it is built in, the emulated recorders come last.
+    std::vector<std::unique_ptr<Backend>> backends;
+    backends.push_back(std::make_unique<EmulatedRecorders>());
+    std::vector<std::shared_ptr<Device>> devices;
+    for (const std::unique_ptr<Backend> &backend : backends) {
+        std::vector<std::shared_ptr<Device>> more = backend->devices();
+        devices.insert(devices.end(), more.begin(), more.end());
+    }
+    return devices;
 }
 
 // ---- disc master

@@ -1,5 +1,7 @@
 #include "EmulationFixture.h"
 
+#include "platform/fsimage/FileSystemImage.h"
+
 
 #include <QDir>
 #include <QFileInfo>
@@ -209,6 +211,27 @@ TEST_F(DiscMaster, WrittenImageIsReadBackByXorrisoAndStaysWritten)
     EXPECT_EQ(volumeDescriptor.mid(1, 5), QByteArray("CD001"));
 }
 
+TEST_F(DiscMaster, TheResultImageOfTheImageBuilderIsWrittenAsItIsRead)
+{
+    make(QStringLiteral("r profiles=DVD+R medium=DVD+R"));
+    writeFile(QStringLiteral("tree/Photos/été.jpg"), QByteArray(300000, 'p'));
+    writeFile(QStringLiteral("tree/notes.txt"), "notes\n");
+    imaging::FileSystemImage image;
+    image.chooseImageDefaultsForMediaType(MediaDvdPlusR);
+    image.setFileSystemsToCreate(imaging::FsiFileSystemISO9660 | imaging::FsiFileSystemJoliet);
+    image.setVolumeName(QStringLiteral("Vacances"));
+    image.root()->addTree(scratch(QStringLiteral("tree")), false);
+    const auto result = image.createResultImage();
+    const auto writer = writerAt(0);
+    writer->Write(*result->imageStream());
+    QString listing;
+    const QString medium = folder(QStringLiteral("r")) + QStringLiteral("/medium.img");
+    ASSERT_EQ(run(QStringLiteral("xorriso"), {"-indev", medium, "-find", "/", "-exec", "lsdl"}, &listing), 0) << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QStringLiteral("/Photos/été.jpg"))) << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QStringLiteral("/notes.txt")));
+    EXPECT_EQ(QFileInfo(medium).size(), int64_t(result->totalBlocks()) * 2048);
+}
+
 TEST_F(DiscMaster, RealTimeWritesAndErasesTakeTheirTimeOnTheProcessClock)
 {
     make(QStringLiteral("r profiles=DVD+RW medium=DVD+RW medium-speeds=1000 realtime"));
@@ -225,6 +248,17 @@ TEST_F(DiscMaster, RealTimeWritesAndErasesTakeTheirTimeOnTheProcessClock)
     before = clock.now();
     eraser.EraseMedia();
     EXPECT_NEAR(double(before.msecsTo(clock.now())) / 1000, 10, 0.05);
+}
+
+TEST_F(DiscMaster, ABlankRewritableIsFormattedAndAVerifyingRecorderVerifies)
+{
+    make(QStringLiteral("r profiles=DVD+RW medium=DVD+RW verify"));
+    const auto writer = writerAt(0);
+    Recorded recorded = recordUpdates(*writer);
+    auto stream = imaging::createStreamOnFile(makeIso(QStringLiteral("VERIFY"), 64), imaging::StreamRead);
+    writer->Write(*stream);
+    EXPECT_THAT(recorded.actions, ElementsAre(ValidatingMedia, FormattingMedia, InitializingHardware, CalibratingPower,
+                                              WritingData, Finalization, Verifying, Completed));
 }
 
 TEST_F(DiscMaster, ForcedClosingClosesTheMediumAndASecondWriteIsRefused)

@@ -8,9 +8,14 @@
 // fail-init[=code], realtime, verify. Medium: medium (none, CD-R, DVD+R, DVD+R-DL,
 // BD-R, ... or a number), state (blank/appendable/closed), capacity, used,
 // medium-speeds, rewritable (yes/no), data (a file that becomes the first
-// session), tray (open/closed). Faults: fault=Operation:unsupported:N,
-// fault=Operation:supported:N (a yes/no question answered so N times),
-// fault=Operation:fail:CODE[:N], fault=Write:sector:LBA[:CODE].
+// session; its medium is appendable unless told), tray (open/closed). An
+// appendable or closed medium given neither data nor used holds 1000 sectors.
+// Faults: fault=Operation:unsupported:N, fault=Operation:supported:N (a yes/no
+// question answered so N times), fault=Operation:fail:CODE[:N],
+// fault=Write:sector:LBA[:CODE].
+//
+// For example: make_emulated_recorder "$DISCMASTER_EMULATION" graveur
+//   vendor=ACME profiles=CD-R,DVD+R medium=DVD+R medium-speeds=2770,5540
 #pragma once
 
 #include <QString>
