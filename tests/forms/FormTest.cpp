@@ -6,6 +6,7 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Error.h"
 
+#include "tests/forms/ErrorNumber.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCloseEvent>
@@ -27,16 +28,6 @@ protected:
     ~FormTest() override { Program::setModalDriver({}); }
 };
 
-template <class Step>
-int32_t errorOf(Step &&step)
-{
-    try {
-        step();
-    } catch (const Error &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -62,7 +53,7 @@ TEST_F(FormTest, ControlArraysWithGapsAreCountedAndWalkedInIndexOrder)
         parked += platform::runtime::ignoreFailure([&] { pages(i).setTop(-20000); });
     EXPECT_EQ(parked, 3);
     EXPECT_EQ(pages(40).top(), 0);
-    EXPECT_EQ(errorOf([&] { pages(3); }), 340);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pages(3); }), 340);
     EXPECT_EQ(form.controlArray(QStringLiteral("Label14")).count(), 0); // not an array
 }
 
@@ -75,11 +66,11 @@ TEST_F(FormTest, ControlsAreFoundByNameAndIndexIgnoringCase)
     EXPECT_EQ(form.find<CommandButton>(QStringLiteral("BURNBUTTON"), 2), &second);
     EXPECT_EQ(form.find(QStringLiteral("BurnButton"), 1), nullptr);
     EXPECT_EQ(form.find<Label>(QStringLiteral("DDETool")), nullptr);
-    EXPECT_EQ(errorOf([&] { form.control(QStringLiteral("Nothing")); }), 730);
-    EXPECT_EQ(errorOf([&] { form.control(QStringLiteral("BurnButton"), 1); }), 340);
-    EXPECT_EQ(errorOf([&] { form.control<Label>(QStringLiteral("DDETool")); }), 13);
-    EXPECT_EQ(errorOf([&] { form.add<Label>(QStringLiteral("burnbutton"), 2); }), 360);
-    EXPECT_EQ(errorOf([&] { form.add<Label>(QStringLiteral("DDETool"), 0); }), 360);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { form.control(QStringLiteral("Nothing")); }), 730);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { form.control(QStringLiteral("BurnButton"), 1); }), 340);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { form.control<Label>(QStringLiteral("DDETool")); }), 13);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { form.add<Label>(QStringLiteral("burnbutton"), 2); }), 360);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { form.add<Label>(QStringLiteral("DDETool"), 0); }), 360);
 }
 
 TEST_F(FormTest, LoadRunsOnceAndUnloadCanBeCancelled)
@@ -240,12 +231,12 @@ TEST_F(FormTest, AModalShowWithoutDriverFailsInsteadOfBlocking)
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         GTEST_SKIP() << "a real display would show the modal window";
     Form dialog;
-    EXPECT_EQ(errorOf([&] { dialog.show(vbModal); }), platform::runtime::InvalidProcedureCall);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { dialog.show(vbModal); }), platform::runtime::InvalidProcedureCall);
     dialog.unload();
     Form shown;
     shown.show();
     Program::setModalDriver([](Form &) {});
-    EXPECT_EQ(errorOf([&] { shown.show(vbModal); }), 400);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { shown.show(vbModal); }), 400);
     shown.unload();
 }
 

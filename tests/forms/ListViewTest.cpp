@@ -4,6 +4,7 @@
 
 #include "platform/runtime/Error.h"
 
+#include "tests/forms/ErrorNumber.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QHeaderView>
@@ -47,15 +48,6 @@ protected:
         return row;
     }
 
-    static int32_t errorOf(const std::function<void()> &step)
-    {
-        try {
-            step();
-        } catch (const platform::runtime::Error &error) {
-            return error.number();
-        }
-        return 0;
-    }
 
     Form form;
     ImageList &images = form.add<ImageList>(QStringLiteral("ImageList1"));
@@ -74,15 +66,15 @@ TEST_F(ListViewTest, ColumnsKeepTheirKeysCaptionsAndWidths)
     EXPECT_EQ(header->sectionSize(0), 387); // 5800 twips
     EXPECT_EQ(header->sectionSize(5), 0);   // the hidden byte count
     EXPECT_FALSE(list.tree()->isHeaderHidden());
-    EXPECT_EQ(errorOf([&] { list.columnHeaders().add(-1, QStringLiteral("Name")); }), 35602);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { list.columnHeaders().add(-1, QStringLiteral("Name")); }), 35602);
 }
 
 TEST_F(ListViewTest, RowKeysAreUniqueIgnoringLetterCase)
 {
     addFolder(QStringLiteral("Photos\\"));
     list.listItems().add(-1, QStringLiteral("A.TXT"), QStringLiteral("A.TXT"));
-    EXPECT_EQ(errorOf([&] { list.listItems().add(-1, QStringLiteral("a.txt"), QStringLiteral("a.txt")); }), 35602);
-    EXPECT_EQ(errorOf([&] { addFolder(QStringLiteral("PHOTOS\\")); }), 35602);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { list.listItems().add(-1, QStringLiteral("a.txt"), QStringLiteral("a.txt")); }), 35602);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { addFolder(QStringLiteral("PHOTOS\\")); }), 35602);
     EXPECT_EQ(list.listItems().count(), 2); // a refused row leaves nothing behind
     EXPECT_EQ(list.tree()->topLevelItemCount(), 2);
     EXPECT_EQ(list.listItems().item(QStringLiteral("photos\\")).index(), 1);
@@ -106,17 +98,17 @@ TEST_F(ListViewTest, SubItemsIconsAndRemovalRenumber)
     EXPECT_EQ(file.subItem(1), QString());
     EXPECT_EQ(list.tree()->topLevelItem(1)->text(5), QStringLiteral("1024"));
     EXPECT_FALSE(list.tree()->topLevelItem(1)->icon(0).isNull());
-    EXPECT_EQ(errorOf([&] { file.subItem(6); }), 380);
-    EXPECT_EQ(errorOf([&] { file.setSmallIcon(QStringLiteral("F13")); }), 35601);
-    EXPECT_EQ(errorOf([&] { images.listImages().add(QStringLiteral("fd"), square(Qt::red)); }), 35602);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { file.subItem(6); }), 380);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { file.setSmallIcon(QStringLiteral("F13")); }), 35601);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { images.listImages().add(QStringLiteral("fd"), square(Qt::red)); }), 35602);
 
     list.listItems().remove(1);
     EXPECT_EQ(file.index(), 1);
     EXPECT_EQ(list.listItems().item(2).text(), QStringLiteral("Photos\\New\\"));
     list.listItems().remove(QStringLiteral("A.JPG"));
     EXPECT_EQ(list.listItems().count(), 1);
-    EXPECT_EQ(errorOf([&] { list.listItems().item(2); }), 35600);
-    EXPECT_EQ(errorOf([&] { list.listItems().item(QStringLiteral("none")); }), 35601);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { list.listItems().item(2); }), 35600);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { list.listItems().item(QStringLiteral("none")); }), 35601);
 }
 
 TEST_F(ListViewTest, SelectionHitTestAndDropHighlight)
