@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace platform::forms;
@@ -177,6 +179,35 @@ TEST_F(FormTest, AnUntrappedErrorOfAUserEventIsShownAndEndsTheProgram)
     EXPECT_EQ(Program::exitCode(), 1);
 }
 
+TEST_F(FormTest, AnyOtherFailureOfAUserEventIsShownToo)
+{
+    Form form;
+    CommandButton &button = form.add<CommandButton>(QStringLiteral("Command1"));
+    button.onClick = [] { throw std::out_of_range("row 7"); };
+    form.show();
+    responder.answerMessage(platform::runtime::vbOK, QStringLiteral("row 7"));
+    QTest::mouseClick(button.widget(), Qt::LeftButton);
+    EXPECT_TRUE(Program::ended());
+}
+
+TEST_F(FormTest, MouseEventsBelongToTheControlUnderThePointerOnly)
+{
+    Form form;
+    Label &holder = form.add<Label>(QStringLiteral("Holder"));
+    holder.move(0, 0, 3000, 3000);
+    Label &inner = form.add<Label>(QStringLiteral("Label1"));
+    inner.move(150, 150, 1500, 300);
+    std::vector<QString> seen;
+    form.onClick = [&] { seen.push_back(QStringLiteral("form")); };
+    holder.onClick = [&] { seen.push_back(QStringLiteral("holder")); };
+    inner.onClick = [&] { seen.push_back(QStringLiteral("inner")); };
+    inner.onMouseDown = [&](int, int, double, double) { seen.push_back(QStringLiteral("down")); };
+    form.show();
+    QTest::mouseClick(inner.widget(), Qt::LeftButton);
+    EXPECT_EQ(seen, (std::vector<QString>{"down", "inner"}));
+    form.unload();
+}
+
 TEST_F(FormTest, TheLastUnloadEndsTheProgram)
 {
     Form main, dialog;
@@ -279,6 +310,17 @@ TEST_F(FormTest, EnterAndEscapeReachTheDefaultAndCancelButtons)
     QTest::keyClick(cancel.widget(), Qt::Key_Return); // the focused button takes Enter
     EXPECT_EQ(clicks, (std::vector<QString>{"ok", "cancel", "cancel"}));
     form.unload();
+}
+
+TEST_F(FormTest, RoundedRegionsLeaveTheCornersOut)
+{
+    const QRegion rounded = roundRectRegion(0, 0, 296, 307, 125, 125);
+    EXPECT_TRUE(rounded.contains(QPoint(148, 153)));
+    EXPECT_TRUE(rounded.contains(QPoint(148, 1)));
+    EXPECT_TRUE(rounded.contains(QPoint(1, 153)));
+    EXPECT_FALSE(rounded.contains(QPoint(3, 3)));
+    EXPECT_FALSE(rounded.contains(QPoint(293, 304)));
+    EXPECT_FALSE(rounded.contains(QPoint(296, 153)));
 }
 
 TEST_F(FormTest, BorderlessTopMostWindowWithARegion)
