@@ -312,6 +312,25 @@ TEST_F(FormTest, EnterAndEscapeReachTheDefaultAndCancelButtons)
     form.unload();
 }
 
+TEST_F(FormTest, BackColourPictureAndDrawingPaintTheWindow)
+{
+    Form form;
+    form.setBorderStyle(vbBSNone);
+    form.setBackColor(0x202020);
+    form.move(0, 0, 1500, 1500);
+    QPixmap logo(10, 10);
+    logo.fill(Qt::green);
+    form.setPicture(Picture(logo));
+    form.setScaleMode(vbPixels);
+    form.canvas().roundRect(QPoint(0, 0), QPoint(99, 99), 40, 40, platform::runtime::vbRed);
+    form.show();
+    const QImage shown = form.widget()->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(Qt::green));
+    EXPECT_EQ(QColor(shown.pixel(50, 50)), QColor(0x20, 0x20, 0x20));
+    EXPECT_EQ(QColor(shown.pixel(50, 0)), QColor(Qt::red)); // the rounded outline
+    form.unload();
+}
+
 TEST_F(FormTest, RoundedRegionsLeaveTheCornersOut)
 {
     const QRegion rounded = roundRectRegion(0, 0, 296, 307, 125, 125);

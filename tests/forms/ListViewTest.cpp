@@ -7,7 +7,11 @@
 #include "tests/forms/ErrorNumber.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QMimeData>
+#include <QUrl>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -131,5 +135,39 @@ TEST_F(ListViewTest, SelectionHitTestAndDropHighlight)
     EXPECT_EQ(list.dropHighlight(), &first);
     list.listItems().remove(1);
     EXPECT_EQ(list.dropHighlight(), nullptr); // a removed row is no longer highlighted
+    form.unload();
+}
+
+TEST_F(ListViewTest, DroppedFilesReachTheHandlersWithThePointInTwips)
+{
+    list.move(135, 540, 6990, 5010);
+    addFolder(QStringLiteral("Photos\\"));
+    list.setOleDropMode(vbOLEDropManual);
+    form.show();
+    std::vector<int> states;
+    QStringList dropped;
+    ListItem *target = nullptr;
+    list.onOLEDragOver = [&](DataObject &data, int &effect, int, int, double x, double y, int state) {
+        states.push_back(state);
+        EXPECT_TRUE(data.getFormat(vbCFFiles) || state == vbLeave);
+        target = list.hitTest(x, y);
+        effect = vbDropEffectCopy;
+    };
+    list.onOLEDragDrop = [&](DataObject &data, int &, int, int, double, double) { dropped = data.files; };
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/u/a.txt")), QUrl::fromLocalFile(QStringLiteral("/home/u/b"))});
+    QWidget *viewport = list.tree()->viewport();
+    const QPoint onRow = list.tree()->visualItemRect(list.tree()->topLevelItem(0)).center();
+    QDragEnterEvent enter(onRow, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent over(onRow, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &over);
+    QDropEvent drop(QPointF(onRow), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(states, (std::vector<int>{vbEnter, vbOver}));
+    EXPECT_EQ(target, &list.listItems().item(1));
+    EXPECT_EQ(dropped, (QStringList{"/home/u/a.txt", "/home/u/b"}));
     form.unload();
 }
