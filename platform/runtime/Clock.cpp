@@ -1,7 +1,9 @@
 #include "Clock.h"
 
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -34,6 +36,14 @@ double Clock::timer() const
 // --- system clock --------------------------------------------------------
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+
+void SystemClock::rest(double seconds)
+{
+    // Short enough that the window answers at once, long enough to idle.
+    constexpr double longestRest = 0.01;
+    if (seconds > 0)
+        QThread::usleep((unsigned long)(std::min(seconds, longestRest) * 1e6));
+}
 
 void SystemClock::startTimer(IntervalTimer &timer)
 {

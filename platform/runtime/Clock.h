@@ -26,6 +26,11 @@ public:
     // Called by DoEvents after the window messages ran: a virtual clock moves on here.
     virtual void idle() {}
 
+    // Lets up to `seconds` of real time pass between the polls of a wait, so that
+    // a wait does not keep a processor busy. The system clock sleeps; a virtual
+    // clock does nothing, its DoEvents steps move it.
+    virtual void rest(double seconds) { (void)seconds; }
+
 protected:
     friend class IntervalTimer;
     friend void setClock(Clock *clock);
@@ -37,6 +42,7 @@ protected:
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override;
+    void rest(double seconds) override;
 
 protected:
     void startTimer(IntervalTimer &timer) override;

@@ -172,9 +172,12 @@ std::optional<QStringList> ScriptedResponder::fileDialog(const FileDialogRequest
         unexpected_ << QStringLiteral("file dialog: ") + request.title;
         return std::nullopt;
     }
-    auto next = fileScript_.front();
+    const bool cancelled = !fileScript_.front();
+    QStringList paths = cancelled ? QStringList() : std::move(*fileScript_.front());
     fileScript_.pop_front();
-    return next;
+    if (cancelled)
+        return std::nullopt;
+    return paths;
 }
 
 } // namespace platform::runtime

@@ -16,6 +16,7 @@ QString standardErrorText(int32_t number)
     case SubscriptOutOfRange: return QStringLiteral("L'indice n'appartient pas à la sélection");
     case TypeMismatch: return QStringLiteral("Type incompatible");
     case FileNotFound: return QStringLiteral("Fichier introuvable");
+    case PermissionDenied: return QStringLiteral("Permission refusée");
     case PathFileAccessError: return QStringLiteral("Erreur d'accès au chemin ou au fichier");
     case PathNotFound: return QStringLiteral("Chemin d'accès introuvable");
     case InvalidPropertyValue: return QStringLiteral("Valeur de propriété non valide");

@@ -18,6 +18,7 @@ enum StandardError : int32_t {
     SubscriptOutOfRange = 9,
     TypeMismatch = 13,
     FileNotFound = 53,
+    PermissionDenied = 70,
     PathFileAccessError = 75,
     PathNotFound = 76,
     InvalidPropertyValue = 380,

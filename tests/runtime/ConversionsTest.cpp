@@ -33,3 +33,25 @@ TEST(Conversions, IntegerRangesRaiseOverflow)
     EXPECT_THROW(CLngLng(9.3e18), Error);
     EXPECT_EQ(CLngLng(8.0e18), int64_t(8000000000000000000));
 }
+
+TEST(Conversions, ValReadsTheLeadingNumber)
+{
+    const std::pair<const char *, double> cases[] = {
+        {"16x", 16},        {"Maximum", 0},     {"", 0},           {"  42", 42},
+        {"1 2 3", 123},     {"\t-7.5 km", -7.5}, {"3,5", 3},        {".5", 0.5},
+        {"1.2.3", 1.2},     {"2e3", 2000},      {"2D-2", 0.02},    {"1e", 1},
+        {"1e+", 1},         {"-", 0},           {"+8", 8},         {"&HFF", 255},
+        {"&HFFFF", -1},     {"&H10000", 65536}, {"&O17", 15},      {"&Hzz", 0},
+        {"12\n34", 1234},   {"9é", 9},          {"1e-999", 0},     {"007", 7},
+    };
+    for (const auto &[text, number] : cases)
+        EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(text)), number) << text;
+}
+
+TEST(Conversions, ValIgnoresTheUsersDecimalSeparatorAndRaisesOverflow)
+{
+    EXPECT_DOUBLE_EQ(Val(QStringLiteral("1.25")), 1.25); // the tests run with the French locale
+    EXPECT_THROW(Val(QStringLiteral("1e999")), Error);
+    EXPECT_THROW(Val(QStringLiteral("&H100000000")), Error);
+    EXPECT_DOUBLE_EQ(Val(QStringLiteral("&HFFFFFFFF")), -1);
+}

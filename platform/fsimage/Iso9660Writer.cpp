@@ -1,0 +1,294 @@
+#include "platform/fsimage/Iso9660Writer.h"
+
+#include "platform/fsimage/OnDisc.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace fsimage {
+
+using namespace ondisc;
+
+struct Iso9660Writer::Entry {
+    const Node *node = nullptr;
+    std::vector<uint8_t> id;
+    Directory *dir = nullptr; // for a folder
+};
+
+struct Iso9660Writer::Directory {
+    const Node *node = nullptr;
+    Directory *parent = nullptr;
+    std::vector<uint8_t> id; // empty for the root
+    int level = 1;
+    uint16_t number = 1;
+    std::vector<Entry> entries;
+    uint64_t lba = 0;
+    uint32_t bytes = 0;
+};
+
+namespace {
+
+// ISO 9660 order of file identifiers: name, then extension, each compared as
+// if padded with blanks, then the version.
+bool isoBefore(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
+{
+    auto part = [](const std::vector<uint8_t> &id, int which) {
+        const auto dot = std::find(id.begin(), id.end(), '.');
+        const auto semi = std::find(id.begin(), id.end(), ';');
+        if (which == 0)
+            return std::string(id.begin(), std::min(dot, semi));
+        if (which == 1)
+            return dot == id.end() ? std::string() : std::string(dot + 1, semi);
+        return semi == id.end() ? std::string() : std::string(semi + 1, id.end());
+    };
+    for (int which = 0; which < 2; ++which) {
+        std::string x = part(a, which), y = part(b, which);
+        const size_t n = std::max(x.size(), y.size());
+        x.resize(n, ' ');
+        y.resize(n, ' ');
+        if (x != y)
+            return x < y;
+    }
+    return part(a, 2) > part(b, 2);
+}
+
+void putIsoDate(uint8_t *p, const Timestamp &t)
+{
+    CivilTime c = civilFromSeconds(t.seconds, t.nanoseconds);
+    if (c.year < 1900) c = CivilTime{1900, 1, 1};
+    if (c.year > 2155) c = CivilTime{2155, 12, 31, 23, 59, 59};
+    p[0] = uint8_t(c.year - 1900);
+    p[1] = uint8_t(c.month);
+    p[2] = uint8_t(c.day);
+    p[3] = uint8_t(c.hour);
+    p[4] = uint8_t(c.minute);
+    p[5] = uint8_t(c.second);
+    p[6] = 0; // UTC
+}
+
+void putVolumeDate(uint8_t *p, const Timestamp *t)
+{
+    if (!t) {
+        std::memset(p, '0', 16);
+        p[16] = 0;
+        return;
+    }
+    CivilTime c = civilFromSeconds(t->seconds, t->nanoseconds);
+    c.year = std::clamp(c.year, 1, 9999);
+    char text[20];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%02d", c.year, c.month, c.day, c.hour, c.minute,
+                  c.second, c.nanosecond / 10000000);
+    std::memcpy(p, text, 16);
+    p[16] = 0;
+}
+
+// The extents of a file as its records give them.
+std::vector<Extent> fileExtents(const Node &file, const Placements *files)
+{
+    if (files) {
+        const auto it = files->find(&file);
+        if (it != files->end())
+            return splitExtents(it->second, Iso9660Writer::MaxExtent);
+    }
+    if (file.imported())
+        return splitExtents(file.mediumExtents, Iso9660Writer::MaxExtent);
+    return splitExtents({Extent{0, file.size}}, Iso9660Writer::MaxExtent);
+}
+
+// Appends directory records, none crossing a block boundary.
+class RecordWriter {
+public:
+    std::vector<uint8_t> bytes;
+    void add(uint32_t lba, uint32_t size, const Timestamp &time, uint8_t flags, const std::vector<uint8_t> &id)
+    {
+        const size_t length = 33 + id.size() + (id.size() % 2 == 0 ? 1 : 0);
+        const size_t used = bytes.size() % BlockSize;
+        if (used + length > BlockSize)
+            bytes.resize(bytes.size() + (BlockSize - used), 0);
+        const size_t at = bytes.size();
+        bytes.resize(at + length, 0);
+        uint8_t *r = bytes.data() + at;
+        r[0] = uint8_t(length);
+        putBoth32(r + 2, lba);
+        putBoth32(r + 10, size);
+        putIsoDate(r + 18, time);
+        r[25] = flags;
+        putBoth16(r + 28, 1);
+        r[32] = uint8_t(id.size());
+        std::memcpy(r + 33, id.data(), id.size());
+    }
+};
+
+} // namespace
+
+Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, bool joliet)
+    : options_(options), joliet_(joliet)
+{
+    auto top = std::make_unique<Directory>();
+    top->node = &root;
+    directories_.push_back(std::move(top));
+    // Breadth first with each folder's children in identifier order: the
+    // path table's order, which numbers the directories.
+    for (size_t i = 0; i < directories_.size(); ++i) {
+        Directory &dir = *directories_[i];
+        std::vector<const Node *> children;
+        for (const auto &c : dir.node->children)
+            children.push_back(c.get());
+        if (joliet_) {
+            const auto ids = names::jolietIdentifiers(children);
+            for (size_t k = 0; k < children.size(); ++k)
+                dir.entries.push_back({children[k], identifier(names::toUtf8(ids[k])), nullptr});
+            std::sort(dir.entries.begin(), dir.entries.end(), [](const Entry &a, const Entry &b) { return a.id < b.id; });
+        } else {
+            const auto ids = names::isoIdentifiers(children, {options.isoLevel, options.restrictedCharacterSet});
+            for (size_t k = 0; k < children.size(); ++k)
+                dir.entries.push_back({children[k], identifier(ids[k]), nullptr});
+            std::sort(dir.entries.begin(), dir.entries.end(), [](const Entry &a, const Entry &b) { return isoBefore(a.id, b.id); });
+        }
+        for (Entry &e : dir.entries) {
+            if (!e.node->directory)
+                continue;
+            auto sub = std::make_unique<Directory>();
+            sub->node = e.node;
+            sub->parent = &dir;
+            sub->id = e.id;
+            sub->level = dir.level + 1;
+            e.dir = sub.get();
+            directories_.push_back(std::move(sub));
+        }
+    }
+    if (directories_.size() > 65535)
+        fail(errors::TooManyDirs, "Trop de dossiers pour ISO 9660 : " + std::to_string(directories_.size()));
+    for (size_t i = 0; i < directories_.size(); ++i)
+        directories_[i]->number = uint16_t(i + 1);
+}
+
+Iso9660Writer::~Iso9660Writer() = default;
+
+std::vector<uint8_t> Iso9660Writer::identifier(const std::string &id) const
+{
+    if (!joliet_)
+        return std::vector<uint8_t>(id.begin(), id.end());
+    std::vector<uint8_t> out;
+    for (char16_t u : names::toUtf16(names::decode(id))) {
+        out.push_back(uint8_t(u >> 8));
+        out.push_back(uint8_t(u));
+    }
+    return out;
+}
+
+void Iso9660Writer::allocate(BlockAllocator &allocator)
+{
+    for (const auto &dir : directories_)
+        pathTableBytes_ += 8 + std::max<size_t>(dir->id.size(), 1) + (std::max<size_t>(dir->id.size(), 1) % 2);
+    lPathTable_ = allocator.allocate(blocksFor(pathTableBytes_));
+    mPathTable_ = allocator.allocate(blocksFor(pathTableBytes_));
+    for (const auto &dir : directories_) {
+        dir->bytes = static_cast<uint32_t>(directoryBytes(*dir, nullptr).size());
+        dir->lba = allocator.allocate(dir->bytes / BlockSize);
+    }
+}
+
+std::vector<uint8_t> Iso9660Writer::directoryBytes(const Directory &dir, const Placements *files) const
+{
+    RecordWriter w;
+    const Directory &parent = dir.parent ? *dir.parent : dir;
+    w.add(uint32_t(dir.lba), dir.bytes, dir.node->modified, 0x02, {0x00});
+    w.add(uint32_t(parent.lba), parent.bytes, parent.node->modified, 0x02, {0x01});
+    for (const Entry &e : dir.entries) {
+        if (e.dir) {
+            w.add(uint32_t(e.dir->lba), e.dir->bytes, e.node->modified, 0x02, e.id);
+            continue;
+        }
+        const std::vector<Extent> extents = fileExtents(*e.node, files);
+        if (extents.empty()) {
+            w.add(0, 0, e.node->modified, 0x00, e.id);
+            continue;
+        }
+        for (size_t k = 0; k < extents.size(); ++k)
+            w.add(extents[k].lba, uint32_t(extents[k].length), e.node->modified, k + 1 < extents.size() ? 0x80 : 0x00, e.id);
+    }
+    w.bytes.resize(std::max<size_t>(blocksFor(w.bytes.size()), 1) * BlockSize, 0);
+    return w.bytes;
+}
+
+std::vector<uint8_t> Iso9660Writer::pathTable(bool bigEndian) const
+{
+    std::vector<uint8_t> table;
+    for (const auto &dir : directories_) {
+        const std::vector<uint8_t> id = dir->id.empty() ? std::vector<uint8_t>{0} : dir->id;
+        const size_t at = table.size();
+        table.resize(at + 8 + id.size() + id.size() % 2, 0);
+        uint8_t *r = table.data() + at;
+        r[0] = uint8_t(id.size());
+        const uint16_t parent = dir->parent ? dir->parent->number : 1;
+        if (bigEndian) {
+            putBe32(r + 2, uint32_t(dir->lba));
+            putBe16(r + 6, parent);
+        } else {
+            putLe32(r + 2, uint32_t(dir->lba));
+            putLe16(r + 6, parent);
+        }
+        std::memcpy(r + 8, id.data(), id.size());
+    }
+    return table;
+}
+
+void Iso9660Writer::emit(LayoutBuilder &builder, const Placements &files) const
+{
+    builder.placeBytes(lPathTable_, pathTable(false));
+    builder.placeBytes(mPathTable_, pathTable(true));
+    for (const auto &dir : directories_)
+        builder.placeBytes(dir->lba, directoryBytes(*dir, &files));
+}
+
+std::vector<uint8_t> Iso9660Writer::volumeDescriptor(uint64_t volumeBlocks, const Timestamp &created) const
+{
+    std::vector<uint8_t> d(BlockSize, 0);
+    uint8_t *p = d.data();
+    p[0] = joliet_ ? 2 : 1;
+    std::memcpy(p + 1, IsoStandardId, 5);
+    p[6] = 1;
+    auto text = [&](size_t at, size_t width, const std::string &value) {
+        if (!joliet_) {
+            putText(p + at, width, value);
+            return;
+        }
+        std::u16string units = names::toUtf16(names::decode(value));
+        for (size_t i = 0; i < width / 2; ++i)
+            putBe16(p + at + 2 * i, i < units.size() ? units[i] : u' ');
+    };
+    text(8, 32, "LINUX");
+    if (joliet_) {
+        text(40, 32, names::toUtf8(names::jolietVolumeName(options_.volumeName)));
+        p[88] = '%'; p[89] = '/'; p[90] = 'E'; // UCS-2 level 3
+    } else {
+        text(40, 32, names::isoVolumeName(options_.volumeName));
+    }
+    putBoth32(p + 80, uint32_t(std::min<uint64_t>(volumeBlocks, UINT32_MAX)));
+    putBoth16(p + 120, 1);
+    putBoth16(p + 124, 1);
+    putBoth16(p + 128, BlockSize);
+    putBoth32(p + 132, uint32_t(pathTableBytes_));
+    putLe32(p + 140, uint32_t(lPathTable_));
+    putBe32(p + 148, uint32_t(mPathTable_));
+    const Directory &root = *directories_.front();
+    RecordWriter r;
+    r.add(uint32_t(root.lba), root.bytes, root.node->modified, 0x02, {0x00});
+    std::memcpy(p + 156, r.bytes.data(), 34);
+    text(190, 128, "");
+    text(318, 128, "");
+    text(446, 128, "");
+    text(574, 128, "DISCWRITER");
+    text(702, 37, "");
+    text(739, 37, "");
+    text(776, 37, "");
+    putVolumeDate(p + 813, &created);
+    putVolumeDate(p + 830, &created);
+    putVolumeDate(p + 847, nullptr);
+    putVolumeDate(p + 864, nullptr);
+    p[881] = 1;
+    return d;
+}
+
+} // namespace fsimage

@@ -1,0 +1,46 @@
+// The ISO 9660 and Joliet writer: one hierarchy of directory records with its
+// path tables (both byte orders) and its volume descriptor. The Joliet
+// hierarchy is the same writer with UCS-2 identifiers and a supplementary
+// descriptor. Files of 4 GiB and more are recorded as several extents of one
+// name (the multi-extent records of interchange level 3).
+#pragma once
+
+#include "platform/fsimage/Layout.h"
+#include "platform/fsimage/Names.h"
+#include "platform/fsimage/Plan.h"
+
+#include <memory>
+#include <vector>
+
+namespace fsimage {
+
+class Iso9660Writer {
+public:
+    Iso9660Writer(const Node &root, const Options &options, bool joliet);
+    ~Iso9660Writer();
+
+    // Reserves the path tables and the directories.
+    void allocate(BlockAllocator &allocator);
+    // Emits them, once the files are placed.
+    void emit(LayoutBuilder &builder, const Placements &files) const;
+    // The primary (or Joliet supplementary) volume descriptor.
+    std::vector<uint8_t> volumeDescriptor(uint64_t volumeBlocks, const Timestamp &created) const;
+
+    // Largest extent of one directory record.
+    static constexpr uint64_t MaxExtent = 0xFFFFF800u;
+
+private:
+    struct Directory;
+    struct Entry;
+    std::vector<uint8_t> directoryBytes(const Directory &dir, const Placements *files) const;
+    std::vector<uint8_t> pathTable(bool bigEndian) const;
+    std::vector<uint8_t> identifier(const std::string &id) const;
+
+    const Options &options_;
+    bool joliet_;
+    std::vector<std::unique_ptr<Directory>> directories_; // path table order
+    uint64_t pathTableBytes_ = 0;
+    uint64_t lPathTable_ = 0, mPathTable_ = 0;
+};
+
+} // namespace fsimage

@@ -1,0 +1,287 @@
+#include "platform/fsimage/Layout.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace fsimage {
+
+LayoutBuilder::LayoutBuilder(uint32_t sessionStart) : layout_(std::make_shared<Layout>())
+{
+    layout_->sessionStart = sessionStart;
+}
+
+void LayoutBuilder::placeBytes(uint64_t lba, std::vector<uint8_t> bytes)
+{
+    const uint64_t blocks = (bytes.size() + BlockSize - 1) / BlockSize;
+    if (blocks == 0)
+        return;
+    bytes.resize(blocks * BlockSize, 0);
+    layout_->pieces.push_back({lba, blocks, Piece::Bytes, static_cast<uint32_t>(layout_->buffers.size())});
+    layout_->buffers.push_back(std::move(bytes));
+}
+
+void LayoutBuilder::placeFile(uint64_t lba, SourceFile file)
+{
+    const uint64_t blocks = (file.size + BlockSize - 1) / BlockSize;
+    if (blocks == 0)
+        return;
+    layout_->pieces.push_back({lba, blocks, Piece::File, static_cast<uint32_t>(layout_->files.size())});
+    layout_->files.push_back(std::move(file));
+}
+
+std::shared_ptr<const Layout> LayoutBuilder::seal(uint64_t endLba)
+{
+    auto &pieces = layout_->pieces;
+    std::sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return a.lba < b.lba; });
+    std::vector<Piece> sealed;
+    uint64_t next = layout_->sessionStart;
+    for (const Piece &piece : pieces) {
+        if (piece.lba < next)
+            fail(errors::InternalError, "Disposition de l'image incohérente au bloc " + std::to_string(piece.lba));
+        if (piece.lba > next)
+            sealed.push_back({next, piece.lba - next, Piece::Zeros, 0});
+        sealed.push_back(piece);
+        next = piece.lba + piece.blocks;
+    }
+    if (next > endLba)
+        fail(errors::InternalError, "Disposition de l'image incohérente à la fin");
+    if (endLba > next)
+        sealed.push_back({next, endLba - next, Piece::Zeros, 0});
+    pieces = std::move(sealed);
+    layout_->endLba = endLba;
+    return layout_;
+}
+
+// The source file being read, with the position its next read starts at.
+struct Producer::OpenFile {
+    uint32_t index = 0;
+    int fd = -1;
+    uint64_t offset = 0;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+Producer::Producer(std::shared_ptr<const Layout> layout) : layout_(std::move(layout)) {}
+
+Producer::~Producer() = default;
+
+void Producer::seek(uint64_t position)
+{
+    position_ = std::min(position, size());
+}
+
+const Piece &Producer::pieceAt(uint64_t position, size_t &index) const
+{
+    const uint64_t lba = layout_->sessionStart + position / BlockSize;
+    const auto &pieces = layout_->pieces;
+    if (hint_ < pieces.size() && pieces[hint_].lba <= lba && lba < pieces[hint_].lba + pieces[hint_].blocks) {
+        index = hint_;
+        return pieces[hint_];
+    }
+    auto it = std::upper_bound(pieces.begin(), pieces.end(), lba,
+                               [](uint64_t value, const Piece &p) { return value < p.lba; });
+    index = static_cast<size_t>(it - pieces.begin()) - 1;
+    return pieces[index];
+}
+
+static std::string changedText(const SourceFile &file)
+{
+    return "Le fichier a changé ou disparu depuis son ajout à l'image : " + file.path.string();
+}
+
+Producer::OpenFile &Producer::openSource(uint32_t fileIndex)
+{
+    if (open_ && open_->index == fileIndex)
+        return *open_;
+    closeSource();
+    const SourceFile &file = layout_->files[fileIndex];
+    auto opened = std::make_unique<OpenFile>();
+    opened->index = fileIndex;
+    opened->fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (opened->fd < 0)
+        fail(errors::DataStreamInconsistency, changedText(file) + " (" + std::strerror(errno) + ")");
+    struct stat st{};
+    if (::fstat(opened->fd, &st) != 0 || static_cast<uint64_t>(st.st_size) != file.size
+        || st.st_mtim.tv_sec != file.modified.seconds || st.st_mtim.tv_nsec != file.modified.nanoseconds)
+        fail(errors::DataStreamInconsistency, changedText(file));
+    ::posix_fadvise(opened->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    open_ = std::move(opened);
+    return *open_;
+}
+
+void Producer::closeSource()
+{
+    open_.reset();
+}
+
+size_t Producer::read(char *buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size && position_ < this->size()) {
+        size_t index = 0;
+        const Piece &piece = pieceAt(position_, index);
+        hint_ = index;
+        const uint64_t pieceStart = (piece.lba - layout_->sessionStart) * BlockSize;
+        const uint64_t inPiece = position_ - pieceStart;
+        const uint64_t pieceBytes = piece.blocks * BlockSize;
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(size - done, pieceBytes - inPiece));
+        char *out = buffer + done;
+        switch (piece.kind) {
+        case Piece::Zeros:
+            std::memset(out, 0, n);
+            break;
+        case Piece::Bytes:
+            std::memcpy(out, layout_->buffers[piece.index].data() + inPiece, n);
+            break;
+        case Piece::File: {
+            const SourceFile &file = layout_->files[piece.index];
+            OpenFile &src = openSource(piece.index);
+            size_t filled = 0;
+            while (filled < n && inPiece + filled < file.size) {
+                const size_t want = static_cast<size_t>(std::min<uint64_t>(n - filled, file.size - inPiece - filled));
+                const ssize_t got = ::pread(src.fd, out + filled, want, static_cast<off_t>(inPiece + filled));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    fail(errors::DataStreamReadFailure, "Lecture impossible : " + file.path.string() + " (" + std::strerror(errno) + ")");
+                if (got == 0)
+                    fail(errors::DataStreamInconsistency, changedText(file));
+                filled += static_cast<size_t>(got);
+            }
+            std::memset(out + filled, 0, n - filled);
+            if (inPiece + n == pieceBytes)
+                closeSource();
+            break;
+        }
+        }
+        done += n;
+        position_ += n;
+    }
+    return done;
+}
+
+namespace {
+
+void writeAll(int fd, const char *data, size_t size, uint64_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(errors::DataStreamReadFailure, std::string("Écriture impossible : ") + std::strerror(errno));
+        data += n;
+        size -= static_cast<size_t>(n);
+        offset += static_cast<uint64_t>(n);
+    }
+}
+
+// Copies length bytes of src from srcOffset to dst at dstOffset in the
+// kernel; returns false when the kernel cannot do it for these files.
+bool kernelCopy(int src, uint64_t srcOffset, int dst, uint64_t dstOffset, uint64_t length)
+{
+    while (length > 0) {
+        auto in = static_cast<off_t>(srcOffset);
+        auto out = static_cast<off_t>(dstOffset);
+        const ssize_t n = ::copy_file_range(src, &in, dst, &out, static_cast<size_t>(std::min<uint64_t>(length, 1u << 30)), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return false; // the source ended early: the caller's reads find out why
+        srcOffset += static_cast<uint64_t>(n);
+        dstOffset += static_cast<uint64_t>(n);
+        length -= static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+// As kernelCopy, leaving the source's holes as holes of a fresh target.
+bool kernelCopySparse(int src, uint64_t srcOffset, int dst, uint64_t dstOffset, uint64_t length, bool skipHoles)
+{
+    if (!skipHoles)
+        return kernelCopy(src, srcOffset, dst, dstOffset, length);
+    const uint64_t end = srcOffset + length;
+    uint64_t pos = srcOffset;
+    while (pos < end) {
+        const off_t data = ::lseek(src, static_cast<off_t>(pos), SEEK_DATA);
+        if (data < 0)
+            return errno == ENXIO || kernelCopy(src, pos, dst, dstOffset + (pos - srcOffset), end - pos);
+        if (static_cast<uint64_t>(data) >= end)
+            return true;
+        off_t hole = ::lseek(src, data, SEEK_HOLE);
+        const uint64_t stop = hole < 0 ? end : std::min<uint64_t>(end, static_cast<uint64_t>(hole));
+        if (!kernelCopy(src, static_cast<uint64_t>(data), dst, dstOffset + (static_cast<uint64_t>(data) - srcOffset),
+                        stop - static_cast<uint64_t>(data)))
+            return false;
+        pos = stop;
+    }
+    return true;
+}
+
+} // namespace
+
+uint64_t Producer::copyToFile(int fd, uint64_t offset, uint64_t count, bool targetIsFresh)
+{
+    constexpr size_t ChunkSize = 4u << 20;
+    std::vector<char> chunk;
+    const uint64_t end = std::min(size(), position_ + count);
+    const uint64_t begin = position_;
+    bool kernel = true;
+    while (position_ < end) {
+        size_t index = 0;
+        const Piece &piece = pieceAt(position_, index);
+        hint_ = index;
+        const uint64_t pieceStart = (piece.lba - layout_->sessionStart) * BlockSize;
+        const uint64_t inPiece = position_ - pieceStart;
+        const uint64_t n = std::min(end - position_, piece.blocks * BlockSize - inPiece);
+        const uint64_t target = offset + (position_ - begin);
+        if (piece.kind == Piece::Zeros && targetIsFresh) {
+            position_ += n;
+            continue;
+        }
+        if (piece.kind == Piece::File && kernel) {
+            const SourceFile &file = layout_->files[piece.index];
+            OpenFile &src = openSource(piece.index);
+            const uint64_t dataBytes = inPiece < file.size ? std::min(n, file.size - inPiece) : 0;
+            if (kernelCopySparse(src.fd, inPiece, fd, target, dataBytes, targetIsFresh)) {
+                // the block's tail after the file's end: zeros
+                if (dataBytes < n && !targetIsFresh) {
+                    const std::vector<char> zeros(static_cast<size_t>(n - dataBytes), 0);
+                    writeAll(fd, zeros.data(), zeros.size(), target + dataBytes);
+                }
+                // the copy does not see a file that shrank: check it the way reads do
+                struct stat st{};
+                if (::fstat(src.fd, &st) != 0 || static_cast<uint64_t>(st.st_size) != file.size)
+                    fail(errors::DataStreamInconsistency, changedText(file));
+                position_ += n;
+                if (inPiece + n == piece.blocks * BlockSize)
+                    closeSource();
+                continue;
+            }
+            kernel = false;
+        }
+        chunk.resize(ChunkSize);
+        const size_t step = static_cast<size_t>(std::min<uint64_t>(n, ChunkSize));
+        const size_t got = read(chunk.data(), step);
+        writeAll(fd, chunk.data(), got, target);
+    }
+    if (targetIsFresh && end > begin) {
+        struct stat st{};
+        if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) < offset + (end - begin)
+            && ::ftruncate(fd, static_cast<off_t>(offset + (end - begin))) != 0)
+            fail(errors::DataStreamReadFailure, std::string("Écriture impossible : ") + std::strerror(errno));
+    }
+    return end - begin;
+}
+
+} // namespace fsimage

@@ -1,0 +1,46 @@
+// The reader of ISO 9660, Joliet and UDF file systems on a medium or in an
+// image file: it turns a session's structures back into a tree of nodes whose
+// files point at their extents on the medium.
+//
+// The bytes it reads are untrusted. Every length and offset is checked against
+// the block it came from and the medium's size, folders are visited once each
+// (a folder that leads back to one already seen is refused), depth and the
+// number of entries are bounded, so a damaged or hostile medium gives an Error,
+// never a crash or a hang. The tree is taken from UDF when the session has it,
+// else from Joliet, else from ISO 9660.
+#pragma once
+
+#include "platform/fsimage/Image.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fsimage {
+
+// Reads count blocks of 2048 bytes from lba; may return fewer bytes at the end
+// of the medium, or raise.
+using BlockReader = std::function<std::vector<uint8_t>(uint32_t lba, uint32_t count)>;
+
+struct ReadTree {
+    std::unique_ptr<Node> root;
+    unsigned fileSystems = 0; // all the file systems found in the session
+    std::string volumeName;
+    uint64_t endLba = 0;      // first block after the session's recorded space
+};
+
+struct ReadLimits {
+    int maxDepth = 64;
+    uint64_t maxEntries = 1u << 20;
+    uint64_t maxDirectoryBytes = 64u << 20;
+};
+
+ReadTree readFileSystem(const BlockReader &read, uint32_t sessionStart, uint64_t mediumBlocks,
+                        const ReadLimits &limits = {});
+
+// A reader over an image file (the session starting at its first block).
+BlockReader imageFileReader(const std::filesystem::path &image);
+
+} // namespace fsimage
