@@ -50,6 +50,10 @@ enum BorderStyleConstant {
 };
 enum StartUpPositionConstant { vbStartUpManual = 0, vbStartUpOwner = 1, vbStartUpScreen = 2, vbStartUpWindowsDefault = 3 };
 
+// The region of a rectangle with rounded corners (ellipse width × height), in
+// pixels from (left, top) to (right, bottom) exclusive, for setWindowRegion.
+QRegion roundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+
 // The members of one control array, in index order; indexes may have gaps.
 template <class T = Control>
 class ControlArray {

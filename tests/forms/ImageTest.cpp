@@ -3,6 +3,7 @@
 
 #include "platform/runtime/Error.h"
 
+#include "tests/forms/ErrorNumber.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QPainter>
@@ -76,15 +77,7 @@ TEST_F(ImageTest, ClickAndMouseDownInTwips)
 
 TEST_F(ImageTest, MissingAndBrokenPictureFiles)
 {
-    const auto numberOf = [](const QString &path) {
-        try {
-            LoadPicture(path);
-        } catch (const platform::runtime::Error &error) {
-            return error.number();
-        }
-        return 0;
-    };
-    EXPECT_EQ(numberOf(scratch(QStringLiteral("none.png"))), 53);
-    EXPECT_EQ(numberOf(writeFile(QStringLiteral("broken.png"), "not a picture")), 481);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { LoadPicture(scratch(QStringLiteral("none.png"))); }), 53);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { LoadPicture(writeFile(QStringLiteral("broken.png"), "not a picture")); }), 481);
     EXPECT_TRUE(LoadPicture().isNull());
 }

@@ -114,6 +114,25 @@ TEST_F(TextBoxTest, SelectionOfTheWholeText)
     EXPECT_EQ(box.selStart(), 3);
 }
 
+TEST_F(TextBoxTest, TextFromALinkRaisesChangeUnderTheEventLoopsRules)
+{
+    Form other;
+    other.show();
+    form.show();
+    box.onChange = [this] {
+        changes.push_back(box.text());
+        if (box.text().toUpper() == QStringLiteral("QUIT"))
+            End();
+    };
+    box.receiveLinkText(QStringLiteral("POS120|2400"));
+    EXPECT_FALSE(Program::ended());
+    EXPECT_EQ(static_cast<QLineEdit *>(box.widget()->focusProxy())->text(), QStringLiteral("POS120|2400"));
+    box.receiveLinkText(QStringLiteral("Quit"));
+    EXPECT_TRUE(Program::ended());
+    EXPECT_FALSE(other.loaded());
+    EXPECT_EQ(changes, (std::vector<QString>{"POS120|2400", "Quit"}));
+}
+
 TEST_F(TextBoxTest, LinkSettingsAreStoredAndHandedToTheInstalledHandler)
 {
     int linkChanges = 0;
