@@ -21,6 +21,8 @@ namespace fsimage {
 
 inline constexpr uint32_t BlockSize = 2048;
 
+inline uint64_t blocksFor(uint64_t bytes) { return (bytes + BlockSize - 1) / BlockSize; }
+
 enum FileSystem : unsigned {
     Iso9660 = 1,
     Joliet = 2,
