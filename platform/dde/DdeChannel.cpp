@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QLocalSocket>
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QUrl>
 #include <QtEndian>
 
@@ -188,20 +190,17 @@ void Conversation::readFrames()
         return;
     }
     for (Frame &frame : frames) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, frame = std::move(frame)] {
-                if (terminated_)
-                    return;
-                if (frame.operation == Operation::Terminate) {
-                    socket_->disconnectFromServer();
-                    closed();
-                } else if (onFrame) {
-                    const auto handler = onFrame; // the handler may end this conversation
-                    handler(frame);
-                }
-            },
-            Qt::QueuedConnection);
+        post([this, frame = std::move(frame)] {
+            if (terminated_)
+                return;
+            if (frame.operation == Operation::Terminate) {
+                socket_->disconnectFromServer();
+                closed();
+            } else if (onFrame) {
+                const auto handler = onFrame; // the handler may end this conversation
+                handler(frame);
+            }
+        });
     }
 }
 
@@ -210,13 +209,23 @@ void Conversation::closed()
     if (closedReported_)
         return;
     closedReported_ = true;
+    post([this] {
+        if (onClosed) {
+            const auto handler = onClosed;
+            handler();
+        }
+    });
+}
+
+void Conversation::post(std::function<void()> step)
+{
+    // Delivered through the application, not this object: a handler may delete the
+    // conversation (or its owner) while it runs, and later steps are then dropped.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (onClosed) {
-                const auto handler = onClosed;
-                handler();
-            }
+        QCoreApplication::instance(),
+        [self = QPointer<Conversation>(this), step = std::move(step)] {
+            if (self)
+                step();
         },
         Qt::QueuedConnection);
 }

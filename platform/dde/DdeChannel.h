@@ -77,6 +77,7 @@ public:
 private:
     void readFrames();
     void closed();
+    void post(std::function<void()> step);
 
     QLocalSocket *socket_;
     QByteArray buffer_;

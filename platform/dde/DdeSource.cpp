@@ -80,7 +80,7 @@ void DdeSource::removeItem(const QString &name)
 
 void DdeSource::itemChanged(const QString &name)
 {
-    const Item *item = findItem(name);
+    const std::optional<Item> item = findItem(name);
     if (!item)
         return;
     const QString key = name.toCaseFolded();
@@ -91,10 +91,12 @@ void DdeSource::itemChanged(const QString &name)
     }
 }
 
-const DdeSource::Item *DdeSource::findItem(const QString &name) const
+std::optional<DdeSource::Item> DdeSource::findItem(const QString &name) const
 {
     const auto found = items_.find(name.toCaseFolded());
-    return found == items_.end() ? nullptr : &found->second;
+    if (found != items_.end())
+        return found->second;
+    return itemFinder_ ? itemFinder_(name) : std::nullopt;
 }
 
 void DdeSource::accept()
@@ -127,7 +129,7 @@ void DdeSource::handle(Conversation *conversation, const Frame &frame)
         return;
     switch (frame.operation) {
     case Operation::Advise:
-        if (const Item *item = findItem(frame.item)) {
+        if (const std::optional<Item> item = findItem(frame.item)) {
             found->second->advised.insert(frame.item.toCaseFolded());
             conversation->send({Operation::Data, frame.item, item->text ? item->text() : QString()});
         } else {
@@ -135,7 +137,7 @@ void DdeSource::handle(Conversation *conversation, const Frame &frame)
         }
         break;
     case Operation::Poke:
-        if (const Item *item = findItem(frame.item); item && item->poke)
+        if (const std::optional<Item> item = findItem(frame.item); item && item->poke)
             item->poke(frame.text);
         break;
     case Operation::Execute:

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 
 class QSocketNotifier;
@@ -40,6 +41,12 @@ public:
 
     void setItem(const QString &name, Item item);
     void removeItem(const QString &name);
+    // Asked for a name that no setItem offered (a window offering its controls by
+    // name, controls that come and go); nullopt when there is no such item.
+    void setItemFinder(std::function<std::optional<Item>(const QString &name)> finder)
+    {
+        itemFinder_ = std::move(finder);
+    }
     // The item's text changed: every automatic link on it receives the new text.
     void itemChanged(const QString &name);
     void setOnExecute(std::function<void(const QString &)> onExecute) { onExecute_ = std::move(onExecute); }
@@ -53,7 +60,7 @@ private:
     void accept();
     void handle(Conversation *conversation, const Frame &frame);
     void drop(Conversation *conversation);
-    const Item *findItem(const QString &name) const;
+    std::optional<Item> findItem(const QString &name) const;
 
     QString application_, topic_, path_;
     int listener_ = -1;
@@ -63,6 +70,7 @@ private:
     std::map<QString, Item> items_; // by case-folded name
     std::map<Conversation *, std::unique_ptr<Link>> conversations_;
     std::function<void(const QString &)> onExecute_;
+    std::function<std::optional<Item>(const QString &)> itemFinder_;
 };
 
 } // namespace platform::dde

@@ -438,6 +438,14 @@ void Form::hide()
         modalLoop_->quit();
 }
 
+void Form::setVisible(bool visible)
+{
+    if (visible)
+        show();
+    else
+        hide();
+}
+
 bool Form::unload(int unloadMode)
 {
     if (!loaded_ || unloading_)

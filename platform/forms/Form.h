@@ -190,6 +190,8 @@ public:
     // Shows without taking the activation from the window that has it.
     void showNoActivate();
     void hide();
+    // True shows the form (loading it when needed), false hides it.
+    void setVisible(bool visible) override;
     bool shown() const { return shown_; }
     bool modal() const { return modalDepth_ > 0; }
     Form *owner() const { return owner_; }

@@ -261,8 +261,6 @@ ListView::ListView() : Control(runtime::vbWindowBackground, runtime::vbWindowTex
     move(0, 0, 3000, 2000);
 }
 
-ListView::~ListView() { items_.clear(); }
-
 void ListView::setView(int view)
 {
     view_ = view;

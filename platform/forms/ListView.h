@@ -138,7 +138,6 @@ private:
 class ListView : public Control {
 public:
     ListView();
-    ~ListView() override;
 
     ColumnHeaders &columnHeaders() { return columns_; }
     ListItems &listItems() { return items_; }

@@ -14,6 +14,7 @@ namespace {
 
 bool programEnded = false;
 int programExitCode = 0;
+bool mainLoopRunning = false;
 Program::ModalDriver driver;
 
 bool anyFormLoaded()
@@ -47,7 +48,9 @@ int Program::run(const std::function<void()> &start)
         programEnded = true;
         return programExitCode;
     }
+    mainLoopRunning = true;
     const int code = QCoreApplication::exec();
+    mainLoopRunning = false;
     if (!programEnded)
         end(code);
     return programExitCode;
@@ -62,8 +65,11 @@ void Program::end(int exitCode)
     programExitCode = exitCode;
     for (Form *form : Form::all())
         if (form->loaded())
-            form->unloadSilently();
-    QCoreApplication::exit(exitCode); // every running event loop returns
+            form->unloadSilently(); // a modal loop of the form returns
+    // Only a running loop may be told: told before it runs, Qt would make every
+    // later nested loop return at once.
+    if (mainLoopRunning)
+        QCoreApplication::exit(exitCode);
 }
 
 void Program::formUnloaded()

@@ -105,6 +105,33 @@ TEST_F(DdeLinkTest, PokesAndCommandsArriveInOrder)
     EXPECT_EQ(commands, QStringList{QStringLiteral("[Ouvrir]")});
 }
 
+TEST_F(DdeLinkTest, AFinderOffersItemsThatCameLater)
+{
+    TextItem item{QStringLiteral("trouvé"), {}};
+    DdeSource source(QStringLiteral("Haltrix"), QStringLiteral("Undo"));
+    QStringList asked;
+    source.setItemFinder([&](const QString &name) -> std::optional<DdeSource::Item> {
+        asked << name;
+        if (name.compare(QLatin1String("Commande"), Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        return DdeSource::Item{[&] { return item.text; }, [&](const QString &text) { item.pokes << text; }};
+    });
+    link(QStringLiteral("Haltrix|Undo"), QStringLiteral("COMMANDE"));
+    EXPECT_EQ(received, QStringList{QStringLiteral("trouvé")});
+    client.linkPoke(QStringLiteral("Quit"));
+    ASSERT_TRUE(ddetesting::pumpUntil(client, [&] { return item.pokes.size() == 1; }));
+    item.text = QStringLiteral("Undo");
+    source.itemChanged(QStringLiteral("Commande"));
+    ASSERT_TRUE(ddetesting::pumpUntil(client, [&] { return received.size() == 2; }));
+    EXPECT_EQ(received.last(), QStringLiteral("Undo"));
+
+    DdeClientLink other;
+    other.setLinkTopic(QStringLiteral("Haltrix|Undo"));
+    other.setLinkItem(QStringLiteral("Autre"));
+    EXPECT_EQ(errorNumberOf([&] { other.setLinkMode(1); }), DdeMethodFailed);
+    EXPECT_TRUE(asked.contains(QStringLiteral("Autre")));
+}
+
 TEST_F(DdeLinkTest, TwoClientsOfOneSourceEachGetTheChange)
 {
     TextItem item;

@@ -10,6 +10,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -153,6 +156,22 @@ TEST_F(FormTest, EndFromAHandlerUnloadsEveryFormWithoutItsEvents)
     EXPECT_FALSE(unloadRaised);
 }
 
+TEST_F(FormTest, AnEndOutsideTheEventLoopLeavesLaterLoopsWorking)
+{
+    Form form;
+    form.onLoad = [] { End(); };
+    Program::run([&] { form.show(); });
+    // A wait that lets messages run, as the DDE link's open does, still waits.
+    QEventLoop loop;
+    bool timedOut = false;
+    QTimer::singleShot(0, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(timedOut);
+}
+
 TEST_F(FormTest, AnUntrappedErrorOfAUserEventIsShownAndEndsTheProgram)
 {
     Form form;
@@ -218,6 +237,8 @@ TEST_F(FormTest, AModalShowIsDrivenByTheTestAndReturnsClosed)
 
 TEST_F(FormTest, AModalShowWithoutDriverFailsInsteadOfBlocking)
 {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "a real display would show the modal window";
     Form dialog;
     EXPECT_EQ(errorOf([&] { dialog.show(vbModal); }), platform::runtime::InvalidProcedureCall);
     dialog.unload();
