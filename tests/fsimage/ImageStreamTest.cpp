@@ -221,3 +221,14 @@ TEST_F(ImageStreamTest, ImportedSessionJoinsTheNextSessionsTree)
     for (auto &entry : fs::recursive_directory_iterator(dir("x")))
         fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
 }
+
+TEST_F(ImageStreamTest, AddTreeSkipsALinkBackToAFolderItIsInside)
+{
+    fs::create_directory_symlink("..", dir("src/sub/up"));
+    fs::create_symlink(dir("src/one.txt"), dir("src/sub/link.txt"));
+    FileSystemImage image;
+    image.root()->addTree(q(dir("src")), false);
+    EXPECT_EQ(image.root()->directory(QStringLiteral("sub"))->itemNames(),
+              (std::vector<QString>{QStringLiteral("link.txt"), QStringLiteral("two.bin")}));
+    EXPECT_EQ(image.root()->item(QStringLiteral("sub/link.txt"))->dataSize(), 10);
+}
