@@ -5,6 +5,7 @@
 
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
@@ -100,6 +101,27 @@ TEST_F(TextBoxTest, MultiLineKeepsCrLfAndCountsSelectionInIt)
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::keyClicks(editor, QStringLiteral("4"));
     EXPECT_EQ(box.text(), log + QStringLiteral("\r\n4"));
+    form.unload();
+}
+
+TEST_F(TextBoxTest, GettingTheFocusRaisesGotFocus)
+{
+    TextBox &other = form.add<TextBox>(QStringLiteral("Text2"));
+    int got = 0;
+    box.onGotFocus = [&] {
+        ++got;
+        box.setSelStart(0);
+        box.setSelLength(int(box.text().size()));
+    };
+    box.setText(QStringLiteral("Photos"));
+    form.show();
+    QCoreApplication::processEvents(); // the window system makes the window active
+    ASSERT_TRUE(form.widget()->isActiveWindow());
+    other.setFocus();
+    got = 0;
+    box.setFocus();
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(box.selText(), QStringLiteral("Photos"));
     form.unload();
 }
 
