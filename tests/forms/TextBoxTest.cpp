@@ -139,18 +139,21 @@ TEST_F(TextBoxTest, SelectionOfTheWholeText)
 TEST_F(TextBoxTest, TextFromALinkRaisesChangeUnderTheEventLoopsRules)
 {
     Form other;
-    other.show();
-    form.show();
     box.onChange = [this] {
         changes.push_back(box.text());
         if (box.text().toUpper() == QStringLiteral("QUIT"))
             End();
     };
-    box.receiveLinkText(QStringLiteral("POS120|2400"));
-    EXPECT_FALSE(Program::ended());
-    EXPECT_EQ(static_cast<QLineEdit *>(box.widget()->focusProxy())->text(), QStringLiteral("POS120|2400"));
-    box.receiveLinkText(QStringLiteral("Quit"));
-    EXPECT_TRUE(Program::ended());
+    const int code = Program::run([&] {
+        other.show();
+        form.show();
+        box.receiveLinkText(QStringLiteral("POS120|2400"));
+        EXPECT_FALSE(Program::ended());
+        EXPECT_EQ(static_cast<QLineEdit *>(box.widget()->focusProxy())->text(), QStringLiteral("POS120|2400"));
+        box.receiveLinkText(QStringLiteral("Quit"));
+        EXPECT_TRUE(Program::ended());
+    });
+    EXPECT_EQ(code, 0);
     EXPECT_FALSE(other.loaded());
     EXPECT_EQ(changes, (std::vector<QString>{"POS120|2400", "Quit"}));
 }
