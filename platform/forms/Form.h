@@ -212,6 +212,8 @@ public:
     std::function<void(int &cancel, int unloadMode)> onQueryUnload;
     std::function<void(int &cancel)> onUnload;
     std::function<void()> onResize;
+    // A DDE client asked the source form to carry out a command; cancel refuses it.
+    std::function<void(const QString &command, int &cancel)> onLinkExecute;
     // Layers told after the form unloaded.
     Signal<> unloaded;
 
