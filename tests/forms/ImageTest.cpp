@@ -69,8 +69,13 @@ TEST_F(ImageTest, ClickAndMouseDownInTwips)
         downs.insert(downs.end(), {double(button), double(shift), x, y});
     };
     form.show();
+    std::vector<double> moves;
+    image.onMouseMove = [&](int button, int, double x, double y) { moves.insert(moves.end(), {double(button), x, y}); };
+    QTest::mouseMove(image.widget(), QPoint(4, 6));
     QTest::mouseClick(image.widget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
     EXPECT_EQ(clicks, 1);
+    ASSERT_GE(moves.size(), 3u);
+    EXPECT_EQ(std::vector<double>(moves.begin(), moves.begin() + 3), (std::vector<double>{0, 60, 90}));
     EXPECT_EQ(downs, (std::vector<double>{vbLeftButton, vbShiftMask, 150, 300}));
     form.unload();
 }
