@@ -1,19 +1,16 @@
 #include "modDrawForm.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/forms/Desktop.h"
 
 namespace cancelbutton {
 
 WorkArea ReadWorkArea()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    QRect area = screen->availableGeometry();
-    if (area.isEmpty())
-        area = screen->geometry();
-    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    namespace Desktop = platform::forms::Desktop;
+    if (const std::optional<QRect> area = Desktop::workArea())
+        return {area->left(), area->top(), area->left() + area->width(), area->top() + area->height()};
+    const QSize screen = Desktop::screenSize();
+    return {0, 0, screen.width(), screen.height()};
 }
 
 } // namespace cancelbutton

@@ -1,15 +1,13 @@
 #include "modWindowsOnTop.h"
 
-#include <QWidget>
+#include "platform/forms/Form.h"
 
 namespace cancelbutton {
 
-void SetTopMost(QWidget &window)
+void SetTopMost(platform::forms::Form &window)
 {
-    window.setAttribute(Qt::WA_ShowWithoutActivating);
-    if (!window.testAttribute(Qt::WA_WState_Visible))
-        window.show();
-    window.raise();
+    window.setTopMost(true);
+    window.showNoActivate();
 }
 
 } // namespace cancelbutton

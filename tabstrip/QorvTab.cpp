@@ -22,7 +22,6 @@ using platform::controls::Value;
 using platform::runtime::CInt;
 using platform::runtime::CLng;
 using platform::runtime::ignoreFailure;
-using platform::runtime::vbRound;
 
 namespace {
 
@@ -96,11 +95,11 @@ const ControlClass &QorvTab::Class()
         .typeLibrary = &typeLibrary(),
         .toolboxBitmapId = 30000,
         .toolboxPicture = toolboxPicture,
-        .events = {{EVENT_TabPressed, QStringLiteral("TabPressed"), {QStringLiteral("PreviousTab")}},
-                   {EVENT_MouseIn, QStringLiteral("MouseIn"), {"Button", "Shift", "X", "Y"}},
-                   {EVENT_MouseOut, QStringLiteral("MouseOut"), {"Button", "Shift", "X", "Y"}},
-                   {EVENT_MouseDown, QStringLiteral("MouseDown"), {"Button", "Shift", "X", "Y"}},
-                   {EVENT_MouseUp, QStringLiteral("MouseUp"), {"Button", "Shift", "X", "Y"}}},
+        .events = {{eventTabPressed, QStringLiteral("TabPressed"), {QStringLiteral("PreviousTab")}},
+                   {eventMouseIn, QStringLiteral("MouseIn"), {"Button", "Shift", "X", "Y"}},
+                   {eventMouseOut, QStringLiteral("MouseOut"), {"Button", "Shift", "X", "Y"}},
+                   {eventMouseDown, QStringLiteral("MouseDown"), {"Button", "Shift", "X", "Y"}},
+                   {eventMouseUp, QStringLiteral("MouseUp"), {"Button", "Shift", "X", "Y"}}},
         .create = [] { return std::make_unique<QorvTab>(); },
     };
     return controlClass;
@@ -245,7 +244,7 @@ void QorvTab::setSelectedTab(int32_t NewSelectedTab)
     selectedTab_ = NewSelectedTab;
     Value previous(previousTab_);
     Arguments args{Argument::byRef(previous)};
-    RaiseEvent(EVENT_TabPressed, args);
+    RaiseEvent(eventTabPressed, args);
     // What the handler left selected, so that an undone change stays undone.
     previousTab_ = CInt(selectedTab_);
     changed(QStringLiteral("SelectedTab"));
@@ -564,9 +563,9 @@ void QorvTab::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void QorvTab::raiseMouseEvent(QorvTabEventId id, const QMouseEvent &event)
+void QorvTab::raiseMouseEvent(DispId id, const QMouseEvent &event)
 {
-    Value button(buttonOf(id == EVENT_MouseIn || id == EVENT_MouseOut ? event.buttons() : event.button()));
+    Value button(buttonOf(id == eventMouseIn || id == eventMouseOut ? event.buttons() : event.button()));
     Value shift(shiftOf(event.modifiers()));
     Value x(event.position().x()), y(event.position().y());
     Arguments args{Argument::byRef(button), Argument::byRef(shift), Argument::byRef(x), Argument::byRef(y)};
@@ -575,7 +574,7 @@ void QorvTab::raiseMouseEvent(QorvTabEventId id, const QMouseEvent &event)
 
 void QorvTab::mousePressEvent(QMouseEvent *event)
 {
-    raiseMouseEvent(EVENT_MouseDown, *event);
+    raiseMouseEvent(eventMouseDown, *event);
     const QPoint point = event->position().toPoint();
     for (int32_t i = 1; i <= numberOfTabs_; ++i)
         if (size_t(i) < tabRects_.size() && tabRects_[size_t(i)].contains(point.x(), point.y()))
@@ -584,7 +583,7 @@ void QorvTab::mousePressEvent(QMouseEvent *event)
 
 void QorvTab::mouseReleaseEvent(QMouseEvent *event)
 {
-    raiseMouseEvent(EVENT_MouseUp, *event);
+    raiseMouseEvent(eventMouseUp, *event);
 }
 
 // Hover: the capture is held while the pointer is over the control, so the move
@@ -595,12 +594,12 @@ void QorvTab::mouseMoveEvent(QMouseEvent *event)
     const bool over = IsMouseOver(*this, point);
     TrackMouse(*this, over);
     if (!over) {
-        raiseMouseEvent(EVENT_MouseOut, *event);
+        raiseMouseEvent(eventMouseOut, *event);
         hotTab_ = 0;
         DrawTab();
         return;
     }
-    raiseMouseEvent(EVENT_MouseIn, *event);
+    raiseMouseEvent(eventMouseIn, *event);
     const int32_t before = hotTab_;
     if (pageRect_.contains(point.x(), point.y())) {
         hotTab_ = 0;
@@ -649,42 +648,42 @@ void QorvTab::addMembers()
         property(id, name, [this, get](Arguments &) { return Value::color((this->*get)()); },
                  [this, let](Arguments &, const Value &value) { (this->*let)(value.toColor()); });
     };
-    property(DISPID_TabHeight, "TabHeight", [this](Arguments &) { return Value(tabHeight_); },
+    property(dispidTabHeight, "TabHeight", [this](Arguments &) { return Value(tabHeight_); },
              [this](Arguments &, const Value &value) { setTabHeight(value.toLong()); });
-    colourProperty(DISPID_BackColor, "BackColor", &QorvTab::BackColor, &QorvTab::setBackColor);
-    colourProperty(DISPID_ForeColor, "ForeColor", &QorvTab::ForeColor, &QorvTab::setForeColor);
-    colourProperty(DISPID_ForeColorActive, "ForeColorActive", &QorvTab::ForeColorActive,
+    colourProperty(dispidBackColor, "BackColor", &QorvTab::BackColor, &QorvTab::setBackColor);
+    colourProperty(dispidForeColor, "ForeColor", &QorvTab::ForeColor, &QorvTab::setForeColor);
+    colourProperty(dispidForeColorActive, "ForeColorActive", &QorvTab::ForeColorActive,
                    &QorvTab::setForeColorActive);
-    property(DISPID_TabOffset, "TabOffset", [this](Arguments &) { return Value(tabOffset_); },
+    property(dispidTabOffset, "TabOffset", [this](Arguments &) { return Value(tabOffset_); },
              [this](Arguments &, const Value &value) { setTabOffset(value.toLong()); },
              QStringLiteral("Valeur du décalage droit avant le premier onglet, en pixel"));
-    property(DISPID_Is3D, "Is3D", [this](Arguments &) { return Value(is3D_); },
+    property(dispidIs3D, "Is3D", [this](Arguments &) { return Value(is3D_); },
              [this](Arguments &, const Value &value) { setIs3D(value.toBool()); });
-    colourProperty(DISPID_FrameColor, "FrameColor", &QorvTab::FrameColor, &QorvTab::setFrameColor);
-    table.add(Member{.id = DISPID_TabWidth, .name = QStringLiteral("TabWidth"), .parameters = {{"Index"}},
+    colourProperty(dispidFrameColor, "FrameColor", &QorvTab::FrameColor, &QorvTab::setFrameColor);
+    table.add(Member{.id = dispidTabWidth, .name = QStringLiteral("TabWidth"), .parameters = {{"Index"}},
                      .get = [this, index](Arguments &args) { return Value(TabWidth(index(args))); },
                      .let = [this, index](Arguments &args, const Value &value) {
                          setTabWidth(index(args), value.toLong());
                      }});
-    table.add(Member{.id = DISPID_TabCaption, .name = QStringLiteral("TabCaption"), .parameters = {{"Index"}},
+    table.add(Member{.id = dispidTabCaption, .name = QStringLiteral("TabCaption"), .parameters = {{"Index"}},
                      .get = [this, index](Arguments &args) { return Value(TabCaption(index(args))); },
                      .let = [this, index](Arguments &args, const Value &value) {
                          setTabCaption(index(args), value.toString());
                      }});
-    table.add(Member{.id = DISPID_TabPicture, .name = QStringLiteral("TabPicture"), .parameters = {{"Index"}},
+    table.add(Member{.id = dispidTabPicture, .name = QStringLiteral("TabPicture"), .parameters = {{"Index"}},
                      .get = [this, index](Arguments &args) { return Value(TabPicture(index(args))); },
                      .set = [this, index](Arguments &args, const Value &value) {
                          setTabPicture(index(args), value.toPicture());
                      }});
-    table.add(Member{.id = DISPID_Font, .name = QStringLiteral("Font"),
+    table.add(Member{.id = dispidFont, .name = QStringLiteral("Font"),
                      .get = [this](Arguments &) { return Value(Font()); },
                      .set = [this](Arguments &, const Value &value) { setFont(value.toFont()); }});
-    colourProperty(DISPID_MaskColor, "MaskColor", &QorvTab::MaskColor, &QorvTab::setMaskColor);
-    property(DISPID_NumberOfTabs, "NumberOfTabs", [this](Arguments &) { return Value(numberOfTabs_); }, {});
-    property(DISPID_Alignment, "Alignment", [this](Arguments &) { return Value(int32_t(alignment_)); },
+    colourProperty(dispidMaskColor, "MaskColor", &QorvTab::MaskColor, &QorvTab::setMaskColor);
+    property(dispidNumberOfTabs, "NumberOfTabs", [this](Arguments &) { return Value(numberOfTabs_); }, {});
+    property(dispidAlignment, "Alignment", [this](Arguments &) { return Value(int32_t(alignment_)); },
              [this](Arguments &, const Value &value) { setAlignment(eTabAlignment(value.toLong())); });
-    colourProperty(DISPID_ForeColorHot, "ForeColorHot", &QorvTab::ForeColorHot, &QorvTab::setForeColorHot);
-    property(DISPID_SelectedTab, "SelectedTab", [this](Arguments &) { return Value(selectedTab_); },
+    colourProperty(dispidForeColorHot, "ForeColorHot", &QorvTab::ForeColorHot, &QorvTab::setForeColorHot);
+    property(dispidSelectedTab, "SelectedTab", [this](Arguments &) { return Value(selectedTab_); },
              [this](Arguments &, const Value &value) { setSelectedTab(value.toLong()); });
 
     const auto method = [&](DispId id, const char *name, std::vector<platform::controls::Parameter> parameters,
@@ -692,9 +691,9 @@ void QorvTab::addMembers()
         table.add(Member{.id = id, .name = QString::fromLatin1(name), .parameters = std::move(parameters),
                          .helpString = std::move(help), .call = std::move(call)});
     };
-    method(DISPID_DrawTab, "DrawTab", {}, [this](Arguments &) { DrawTab(); return Value(); });
-    method(DISPID_DrawTabTop, "DrawTabTop", {}, [this](Arguments &) { DrawTabTop(); return Value(); });
-    method(DISPID_AddTab, "AddTab",
+    method(dispidDrawTab, "DrawTab", {}, [this](Arguments &) { DrawTab(); return Value(); });
+    method(dispidDrawTabTop, "DrawTabTop", {}, [this](Arguments &) { DrawTabTop(); return Value(); });
+    method(dispidAddTab, "AddTab",
            {{"iTabWidth", Value(int32_t(60))}, {"sTabText", Value(QString())}, {"pTabPicture", Value(Picture())}},
            [this](Arguments &args) {
                const QString text = args.at(1).value().toString();
@@ -704,19 +703,19 @@ void QorvTab::addMembers()
                return Value(n);
            },
            QStringLiteral("Ajoute un onglet"));
-    method(DISPID_DeleteTab, "DeleteTab", {}, [this](Arguments &) { DeleteTab(); return Value(); },
+    method(dispidDeleteTab, "DeleteTab", {}, [this](Arguments &) { DeleteTab(); return Value(); },
            QStringLiteral("Efface un onglet"));
-    method(DISPID_GetPictureSize, "GetPictureSize", {{"pPicture"}, {"picX"}, {"picY"}}, [this](Arguments &args) {
+    method(dispidGetPictureSize, "GetPictureSize", {{"pPicture"}, {"picX"}, {"picY"}}, [this](Arguments &args) {
         const QSizeF size = GetPictureSize(args.at(0).value().toPicture());
         args.at(1).assign(Value(size.width()));
         args.at(2).assign(Value(size.height()));
         return Value();
     });
-    method(DISPID_SetTabAccessKeys, "SetTabAccessKeys", {}, [this](Arguments &) {
+    method(dispidSetTabAccessKeys, "SetTabAccessKeys", {}, [this](Arguments &) {
         SetTabAccessKeys();
         return Value();
     });
-    method(DISPID_GetTabAccessKey, "GetTabAccessKey", {{"iKey"}}, [this](Arguments &args) {
+    method(dispidGetTabAccessKey, "GetTabAccessKey", {{"iKey"}}, [this](Arguments &args) {
         return Value(GetTabAccessKey(args.at(0).value().toInteger()));
     });
 }

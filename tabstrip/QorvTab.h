@@ -7,11 +7,13 @@
 // Choices of our own:
 // - After TabPressed, PreviousTab takes the value SelectedTab holds then, so that
 //   a handler that undoes the change keeps undoing it on every later press.
-// - A SelectedTab or hot tab beyond the tab count draws every tab unselected, and
-//   a gradient of no length draws one band, instead of failing.
+// - A SelectedTab beyond the tab count draws every tab unselected, and a hot tab
+//   beyond it no hover edge, instead of failing half-way through the drawing.
 // - The pointer is over the control when it is over the control's own surface, not
-//   over a widget the control contains; the capture is Qt's mouse grab.
-// - MouseDown is raised once per press, with the arguments received.
+//   over a widget the control contains; the capture is Qt's mouse grab, as the
+//   form layer's capture is.
+// - MouseDown is raised once per press, with the arguments received, before the
+//   tab under the pointer is selected.
 // - Pictures are bitmaps here, so every tab picture is painted.
 // - A restored tab count outside 0..32767 is a read that fails and is skipped.
 #pragma once
@@ -36,39 +38,37 @@ using platform::controls::Rect;
 
 enum eTabAlignment : int32_t { tTop = 0, tLeft = 1, tRight = 2, tBottom = 3 };
 
-enum QorvTabDispId : DispId {
-    DISPID_SelectedTab = 0x68030000,
-    DISPID_ForeColorHot = 0x68030001,
-    DISPID_Alignment = 0x68030002,
-    DISPID_NumberOfTabs = 0x68030003,
-    DISPID_MaskColor = 0x68030004,
-    DISPID_Font = 0x68030005,
-    DISPID_TabPicture = 0x68030006,
-    DISPID_TabCaption = 0x68030007,
-    DISPID_TabWidth = 0x68030008,
-    DISPID_FrameColor = 0x68030009,
-    DISPID_Is3D = 0x6803000A,
-    DISPID_TabOffset = 0x6803000B,
-    DISPID_ForeColorActive = 0x6803000C,
-    DISPID_ForeColor = 0x6803000D,
-    DISPID_BackColor = 0x6803000E,
-    DISPID_TabHeight = 0x6803000F,
-    DISPID_DrawTab = 0x6003001C,
-    DISPID_DrawTabTop = 0x6003001D,
-    DISPID_AddTab = 0x6003001E,
-    DISPID_DeleteTab = 0x6003001F,
-    DISPID_GetPictureSize = 0x60030020,
-    DISPID_SetTabAccessKeys = 0x60030021,
-    DISPID_GetTabAccessKey = 0x60030022,
-};
+// Dispatch identifiers of the members of _QorvTab.
+constexpr DispId dispidSelectedTab = 0x68030000;
+constexpr DispId dispidForeColorHot = 0x68030001;
+constexpr DispId dispidAlignment = 0x68030002;
+constexpr DispId dispidNumberOfTabs = 0x68030003;
+constexpr DispId dispidMaskColor = 0x68030004;
+constexpr DispId dispidFont = 0x68030005;
+constexpr DispId dispidTabPicture = 0x68030006;
+constexpr DispId dispidTabCaption = 0x68030007;
+constexpr DispId dispidTabWidth = 0x68030008;
+constexpr DispId dispidFrameColor = 0x68030009;
+constexpr DispId dispidIs3D = 0x6803000A;
+constexpr DispId dispidTabOffset = 0x6803000B;
+constexpr DispId dispidForeColorActive = 0x6803000C;
+constexpr DispId dispidForeColor = 0x6803000D;
+constexpr DispId dispidBackColor = 0x6803000E;
+constexpr DispId dispidTabHeight = 0x6803000F;
+constexpr DispId dispidDrawTab = 0x6003001C;
+constexpr DispId dispidDrawTabTop = 0x6003001D;
+constexpr DispId dispidAddTab = 0x6003001E;
+constexpr DispId dispidDeleteTab = 0x6003001F;
+constexpr DispId dispidGetPictureSize = 0x60030020;
+constexpr DispId dispidSetTabAccessKeys = 0x60030021;
+constexpr DispId dispidGetTabAccessKey = 0x60030022;
 
-enum QorvTabEventId : DispId {
-    EVENT_TabPressed = 1,
-    EVENT_MouseIn = 2,
-    EVENT_MouseOut = 3,
-    EVENT_MouseDown = 4,
-    EVENT_MouseUp = 5,
-};
+// Dispatch identifiers of the events of __QorvTab.
+constexpr DispId eventTabPressed = 1;
+constexpr DispId eventMouseIn = 2;
+constexpr DispId eventMouseOut = 3;
+constexpr DispId eventMouseDown = 4;
+constexpr DispId eventMouseUp = 5;
 
 class QorvTab : public platform::controls::UserControl {
     Q_OBJECT
@@ -149,7 +149,7 @@ private:
     // Stores a property's value, marks it changed and redraws.
     template <class T>
     void store(T &field, T value, const QString &name);
-    void raiseMouseEvent(QorvTabEventId id, const QMouseEvent &event);
+    void raiseMouseEvent(DispId id, const QMouseEvent &event);
     bool hasTab(int32_t tab) const { return tab >= 1 && tab <= numberOfTabs_; }
 
     // The steps of DrawTabTop, in their order.

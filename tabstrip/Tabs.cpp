@@ -126,6 +126,8 @@ void Tabs::SelectionChanged()
 // Shows the tab the scroll bar points at, after applying the edits of the tab shown.
 void Tabs::hsb_Change()
 {
+    if (!editedControl_)
+        return;
     const int32_t i = hsb->value();
     txtIndex->setText(QString::number(i));
     if (Changed() && i != currentIndex_)
@@ -152,6 +154,8 @@ void Tabs::ApplyChanges()
 
 void Tabs::cmdAddTab_Click()
 {
+    if (!editedControl_)
+        return;
     if (Changed())
         ApplyChanges();
     const int32_t n = editedControl_->AddTab(60, {}, {});
@@ -167,6 +171,8 @@ void Tabs::cmdAddTab_Click()
 
 void Tabs::cmdDelete_Click()
 {
+    if (!editedControl_)
+        return;
     editedControl_->DeleteTab();
     hsb->setMaximum(editedControl_->NumberOfTabs());
     setChanged(true);

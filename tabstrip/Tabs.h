@@ -7,6 +7,7 @@
 // - "Ajouter" moves the page to the tab it adds and shows that tab's values.
 // - A width that is not a whole number leaves the tab's width as it was.
 // - The two picture buttons stand to the right of the picture, one above the other.
+// - Without a tab strip selected, the buttons and the scroll bar do nothing.
 #pragma once
 
 #include "PageSite.h"

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 
 #include <algorithm>
@@ -41,6 +42,13 @@ void raiseMissingElement(int index)
 {
     runtime::raiseError(controlArrayElementMissing,
                         QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+}
+
+QRegion roundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(left, top, right - left, bottom - top), ellipseWidth / 2.0, ellipseHeight / 2.0);
+    return QRegion(path.toFillPolygon().toPolygon());
 }
 
 // The form's window: paints the back colour, the picture and the drawing, and

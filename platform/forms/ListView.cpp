@@ -365,7 +365,7 @@ bool ListView::dragEvent(QEvent *event)
         if (url.isLocalFile())
             data.files << url.toLocalFile();
     data.text = drop->mimeData()->text();
-    const QPoint at = tree_->mapFrom(tree_->viewport(), drop->position().toPoint());
+    const QPoint at = tree_->viewport()->mapTo(tree_, drop->position().toPoint());
     const double x = toTwipsX(at.x()), y = toTwipsY(at.y());
     const int button = drop->buttons() & Qt::RightButton ? vbRightButton : vbLeftButton;
     const int shift = (drop->modifiers() & Qt::ShiftModifier ? vbShiftMask : 0) |

@@ -87,6 +87,9 @@ void Program::runHandler(const std::function<void()> &handler)
     } catch (const runtime::Error &error) {
         reportUntrapped(error.number(), error.description());
         end(1);
+    } catch (const std::exception &failure) {
+        reportUntrapped(runtime::InvalidProcedureCall, QString::fromLocal8Bit(failure.what()));
+        end(1);
     }
 }
 

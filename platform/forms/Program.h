@@ -9,7 +9,9 @@
 //
 // A handler that the event loop calls and that fails with an untrapped Error shows
 // the error (number and description) in a message box and ends the program, as
-// the runtime does with an untrapped run-time error.
+// the runtime does with an untrapped run-time error; any other exception the same
+// way, as error 5 with its text. Layers that deliver events of their own (DDE
+// arrivals) call the program's handlers through runHandler for the same rules.
 //
 // Modal windows: `Form::show(vbModal)` runs a nested event loop until the form is
 // hidden or unloaded. A test installs a modal driver instead: it is called with

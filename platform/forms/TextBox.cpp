@@ -50,6 +50,7 @@ void TextBox::buildEditor()
         line_ = new QLineEdit;
         line_->setFrame(true);
         line_->setReadOnly(locked_);
+        line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
         line_->setEchoMode(passwordChar_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         line_->setAlignment(alignment_ == 1 ? Qt::AlignRight : alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
         QObject::connect(line_, &QLineEdit::textEdited, line_, [this] { userEdited(); });
@@ -82,22 +83,24 @@ void TextBox::showText()
     }
 }
 
-void TextBox::setText(const QString &text) { store(maxLength_ > 0 ? text.left(maxLength_) : text, false); }
+void TextBox::setText(const QString &text) { store(maxLength_ > 0 ? text.left(maxLength_) : text, Origin::Program); }
 
-void TextBox::store(const QString &text, bool byUser)
+void TextBox::receiveLinkText(const QString &text) { store(text, Origin::Link); }
+
+void TextBox::store(const QString &text, Origin origin)
 {
     if (text == text_)
         return;
     text_ = text;
-    if (!byUser)
+    if (origin != Origin::Editor)
         showText();
     textChanged();
     if (!onChange)
         return;
-    if (byUser)
-        raiseFromEventLoop(onChange);
-    else
+    if (origin == Origin::Program)
         onChange();
+    else
+        raiseFromEventLoop(onChange);
 }
 
 void TextBox::userEdited()
@@ -119,7 +122,7 @@ void TextBox::userEdited()
         }
         typed.replace(QStringLiteral("\n"), crlf);
     }
-    store(typed, true);
+    store(typed, Origin::Editor);
 }
 
 void TextBox::setMultiLine(bool on)

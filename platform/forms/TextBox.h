@@ -55,6 +55,9 @@ public:
     int linkTimeout() const { return linkTimeout_; }
     void setLinkTimeout(int tenths) { linkTimeout_ = tenths; }
     void linkPoke();
+    // Text that arrives over a link: stored and shown, then Change runs as for
+    // an event of the event loop (an End or a failure in it is handled there).
+    void receiveLinkText(const QString &text);
 
     std::function<void()> onChange;
     // For other layers: the text changed (after onChange's value is stored,
@@ -66,7 +69,8 @@ private:
     void buildEditor();
     void showText();
     void userEdited();
-    void store(const QString &text, bool byUser);
+    enum class Origin { Program, Editor, Link };
+    void store(const QString &text, Origin origin);
     int toShown(int position) const;
     int toStored(int position) const;
     QString shownText() const;

@@ -112,6 +112,7 @@ Window *Window::fromHandle(int32_t handle)
 void Window::setWidget(QWidget *widget)
 {
     widget_ = widget;
+    widget->setMouseTracking(true); // MouseMove also while no button is down
     watch(widget);
     applyColors();
     widget->setFont(font_.toQFont());
@@ -119,7 +120,13 @@ void Window::setWidget(QWidget *widget)
     applyPointer(widget, mousePointer_);
 }
 
-void Window::watch(QObject *object) { object->installEventFilter(events_.get()); }
+void Window::watch(QObject *object)
+{
+    object->installEventFilter(events_.get());
+    // What the mouse does on a control is that control's, not its container's too.
+    if (auto *widget = qobject_cast<QWidget *>(object))
+        widget->setAttribute(Qt::WA_NoMousePropagation);
+}
 
 void Window::setLeft(double twips) { move(twips, top_, width_, height_); }
 void Window::setTop(double twips) { move(left_, twips, width_, height_); }

@@ -3,7 +3,7 @@
 #include "platform/fsimage/OnDisc.h"
 
 #include <algorithm>
-#include <deque>
+#include <unordered_map>
 
 namespace fsimage {
 
@@ -157,6 +157,8 @@ Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, bool joli
             directories_.push_back(std::move(sub));
         }
     }
+    if (options.strict && !joliet)
+        checkStrictRules();
     if (directories_.size() > 65535)
         fail(errors::TooManyDirs, "Trop de dossiers pour ISO 9660 : " + std::to_string(directories_.size()));
     for (size_t i = 0; i < directories_.size(); ++i)
@@ -164,6 +166,26 @@ Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, bool joli
 }
 
 Iso9660Writer::~Iso9660Writer() = default;
+
+// Eight levels of directories at most, paths of 255 characters at most.
+void Iso9660Writer::checkStrictRules() const
+{
+    std::unordered_map<const Directory *, size_t> pathLength{{directories_.front().get(), 0}};
+    for (const auto &dir : directories_) {
+        if (dir->level > 8)
+            fail(errors::InvalidPath, "Plus de huit niveaux de dossiers, refusés par la conformité stricte ISO 9660 : "
+                                          + dir->node->path());
+        const size_t here = pathLength[dir.get()];
+        for (const Entry &e : dir->entries) {
+            const size_t length = here + 1 + e.id.size();
+            if (length > 255)
+                fail(errors::InvalidPath, "Chemin de plus de 255 caractères, refusé par la conformité stricte ISO 9660 : "
+                                              + e.node->path());
+            if (e.dir)
+                pathLength[e.dir] = length;
+        }
+    }
+}
 
 std::vector<uint8_t> Iso9660Writer::identifier(const std::string &id) const
 {

@@ -2,7 +2,9 @@
 // path tables (both byte orders) and its volume descriptor. The Joliet
 // hierarchy is the same writer with UCS-2 identifiers and a supplementary
 // descriptor. Files of 4 GiB and more are recorded as several extents of one
-// name (the multi-extent records of interchange level 3).
+// name (the multi-extent records of interchange level 3). Under strict
+// compliance the ISO 9660 hierarchy keeps to eight levels and 255-character
+// paths, and files of 4 GiB are refused (checked before layout).
 #pragma once
 
 #include "platform/fsimage/Layout.h"
@@ -35,6 +37,7 @@ private:
     std::vector<uint8_t> directoryBytes(const Directory &dir, const Placements *files) const;
     std::vector<uint8_t> pathTable(bool bigEndian) const;
     std::vector<uint8_t> identifier(const std::string &id) const;
+    void checkStrictRules() const;
 
     const Options &options_;
     bool joliet_;

@@ -149,23 +149,30 @@ std::vector<std::u16string> identifiers(const std::vector<const Node *> &childre
         }
         extension = cut(extension, rules.maxExtension);
         // leave the base room for at least eight units
-        const size_t total = limitOf(base + extension, rules.maxTotal);
+        const size_t total = std::min(limitOf(base, rules.maxTotal), limitOf(extension, rules.maxTotal));
         if (total > 9 && extension.size() + 9 > total)
             extension = cut(extension, total - 9);
         const bool withDot = !node.directory && (rules.dotAlways || !extension.empty());
-        auto assemble = [&](const std::u16string &b) {
-            return b + (withDot ? u"." : u"") + extension + (node.directory ? u"" : rules.fileSuffix);
+        auto assemble = [&](std::u16string id) {
+            if (withDot)
+                id += u'.';
+            id += extension;
+            if (!node.directory)
+                id += rules.fileSuffix;
+            return id;
         };
         auto fitBase = [&](const std::u16string &b, size_t reserve) {
             const size_t room = total - (withDot ? 1 : 0) - extension.size();
             return cut(b, std::min(rules.maxBase, room) - reserve);
         };
         if (base.empty() && extension.empty())
-            base = u"_";
+            base.push_back(u'_');
         std::u16string candidate = assemble(fitBase(base, 0));
         for (unsigned n = 1; used.count(candidate); ++n) {
             const std::u16string tag = ascii(rules.tagMark + std::to_string(n));
-            candidate = assemble(fitBase(base, tag.size()) + tag);
+            std::u16string tagged = fitBase(base, tag.size());
+            tagged += tag;
+            candidate = assemble(std::move(tagged));
         }
         used.insert(candidate);
         result[index] = candidate;

@@ -24,8 +24,6 @@ private:
     std::vector<uint64_t> reserved_;
 };
 
-inline uint64_t blocksFor(uint64_t bytes) { return (bytes + BlockSize - 1) / BlockSize; }
-
 // The extents a file's data occupies on the medium (absolute blocks).
 using Placements = std::unordered_map<const Node *, std::vector<Extent>>;
 

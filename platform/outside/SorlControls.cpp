@@ -12,10 +12,6 @@ using runtime::toQColor;
 
 // --- frames --------------------------------------------------------------------------
 
-Variant SorlFrame::dispatchGet(int32_t dispid) const { return captionedGet(*this, dispid); }
-void SorlFrame::dispatchSet(int32_t dispid, const Variant &value) { captionedSet(*this, dispid, value); }
-void SorlFrame::dispatchCall(int32_t dispid) { commonCall(*this, dispid); }
-
 Frame3D::Frame3D()
 {
     // A raised, three-dimensional border around the page (not around frames inside it).
@@ -23,16 +19,6 @@ Frame3D::Frame3D()
     widget()->setStyleSheet(QStringLiteral("QGroupBox#frame3d { border: 2px outset palette(mid); margin-top: 1.2em; }"
                                            "QGroupBox#frame3d::title { subcontrol-origin: margin; left: 8px; }"));
 }
-
-Variant Frame3D::dispatchGet(int32_t dispid) const { return captionedGet(*this, dispid); }
-void Frame3D::dispatchSet(int32_t dispid, const Variant &value) { captionedSet(*this, dispid, value); }
-void Frame3D::dispatchCall(int32_t dispid) { commonCall(*this, dispid); }
-
-// --- command -------------------------------------------------------------------------
-
-Variant SorlCommand::dispatchGet(int32_t dispid) const { return captionedGet(*this, dispid); }
-void SorlCommand::dispatchSet(int32_t dispid, const Variant &value) { captionedSet(*this, dispid, value); }
-void SorlCommand::dispatchCall(int32_t dispid) { commonCall(*this, dispid); }
 
 // --- option button -------------------------------------------------------------------
 

@@ -20,27 +20,22 @@ class PaintedWidget;
 
 namespace platform::outside {
 
-class SorlFrame : public forms::Frame, public Dispatchable {
+// A control of the forms layer with its caption and common members by DISPID.
+template <class Base>
+class CaptionedDispatch : public Base, public Dispatchable {
 public:
-    Variant dispatchGet(int32_t dispid) const override;
-    void dispatchSet(int32_t dispid, const Variant &value) override;
-    void dispatchCall(int32_t dispid) override;
+    Variant dispatchGet(int32_t dispid) const override { return captionedGet(*this, dispid); }
+    void dispatchSet(int32_t dispid, const Variant &value) override { captionedSet(*this, dispid, value); }
+    void dispatchCall(int32_t dispid) override { commonCall(*this, dispid); }
 };
 
-class Frame3D : public forms::Frame, public Dispatchable {
+class SorlFrame : public CaptionedDispatch<forms::Frame> {};
+
+class SorlCommand : public CaptionedDispatch<forms::CommandButton> {};
+
+class Frame3D : public CaptionedDispatch<forms::Frame> {
 public:
     Frame3D();
-
-    Variant dispatchGet(int32_t dispid) const override;
-    void dispatchSet(int32_t dispid, const Variant &value) override;
-    void dispatchCall(int32_t dispid) override;
-};
-
-class SorlCommand : public forms::CommandButton, public Dispatchable {
-public:
-    Variant dispatchGet(int32_t dispid) const override;
-    void dispatchSet(int32_t dispid, const Variant &value) override;
-    void dispatchCall(int32_t dispid) override;
 };
 
 class SorlOptionButton : public forms::Control, public Dispatchable {

@@ -1,5 +1,7 @@
 #include "DdeTesting.h"
-#include "cancelbutton/frmUndo.h"
+#include "platform/dde/FormLinks.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TextBox.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QGuiApplication>
@@ -18,7 +20,7 @@ void PrintTo(const Build &build, std::ostream *out) { *out << build.name; }
 class CancelButtonProcessTest : public testsupport::TestEnvironment, public testing::WithParamInterface<Build> {
 protected:
     QProcess program;
-    DdeClientLink DDETool, position;
+    DdeClientLink position, trial;
     QString positionText;
 
     void SetUp() override
@@ -52,21 +54,34 @@ protected:
 
 TEST_P(CancelButtonProcessTest, TheMainProgramsConversation)
 {
-    QString received = QStringLiteral("not yet");
-    DDETool.setOnData([&](const QString &text) { received = text; });
-    link(DDETool, QStringLiteral("Commande")); // waits for the program to listen
-    EXPECT_EQ(received, QString());
-    DDETool.linkPoke(QString());
+    // The main program's side, as it opens the link right after starting the program.
+    platform::dde::FormLinks links;
+    platform::forms::Form FrmMain;
+    auto &DDETool = FrmMain.add<platform::forms::TextBox>(QStringLiteral("DDETool"));
+    QStringList changes;
+    DDETool.onChange = [&] { changes << DDETool.text(); };
+    DDETool.setText(QStringLiteral("Quit"));
+    DDETool.setLinkMode(0);
+    DDETool.setLinkTopic(QLatin1String(GetParam().name) + QStringLiteral("|Undo"));
+    DDETool.setLinkItem(QStringLiteral("Commande"));
+    DDETool.setLinkMode(1); // waits for the program to listen
+    EXPECT_EQ(DDETool.text(), QString());
+    DDETool.setText(QString());
+    DDETool.linkPoke();
     link(position, QStringLiteral("Position"));
 
-    DDETool.linkExecute(QStringLiteral("[Click]"));
-    ASSERT_TRUE(ddetesting::pumpUntil(DDETool, [&] { return received == QLatin1String("Undo"); }));
+    link(trial, QStringLiteral("Essai"));
+    trial.linkPoke(QStringLiteral("[Click]"));
+    ASSERT_TRUE(ddetesting::pumpUntil([&] { return DDETool.text() == QLatin1String("Undo"); }));
+    EXPECT_EQ(changes.last(), QStringLiteral("Undo"));
 
-    DDETool.linkPoke(QStringLiteral("POS120|2400"));
+    DDETool.setText(QStringLiteral("POS120|2400"));
+    DDETool.linkPoke();
     ASSERT_TRUE(ddetesting::pumpUntil(position, [&] { return positionText == QLatin1String("120|2400"); }))
         << positionText.toStdString();
 
-    DDETool.linkPoke(QString::fromLatin1(GetParam().quit));
+    DDETool.setText(QString::fromLatin1(GetParam().quit));
+    DDETool.linkPoke();
     ASSERT_TRUE(program.waitForFinished(5000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);

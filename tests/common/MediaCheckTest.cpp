@@ -8,6 +8,8 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/Dialogs.h"
 
+#include <QFileInfo>
+
 using namespace common;
 using discmaster_testing::EmulationFixture;
 using platform::runtime::Variant;
@@ -213,6 +215,22 @@ TEST_F(MediaCheck, AFailedImportEndsAtOnceWithoutRetries)
 
     EXPECT_EQ(check(0, false, true), result); // with retries: the same end, six waits later
     EXPECT_EQ(pauses(), 6);
+}
+
+TEST_F(MediaCheck, AnAppendableDiscIsImported)
+{
+    writeFile(QStringLiteral("first/ancien.txt"), "ancien\n");
+    writeFile(QStringLiteral("first/Dossier/photo.jpg"), QByteArray(50000, 'j'));
+    const QString iso = scratch(QStringLiteral("first.iso"));
+    ASSERT_EQ(run(QStringLiteral("genisoimage"), {"-quiet", "-J", "-R", "-V", "PREMIER", "-o", iso, scratch(QStringLiteral("first"))}), 0);
+    make(QStringLiteral("r profiles=DVD+R medium=DVD+R data=") + iso);
+    const int64_t used = (QFileInfo(iso).size() + 2047) / 2048;
+    mediaBlank = true;
+    EXPECT_EQ(check(), QStringLiteral("    DVD+R"));
+    EXPECT_FALSE(mediaBlank);
+    EXPECT_TRUE(sessionImported);
+    EXPECT_EQ(freeBytes.toDouble(), double(2295104 - used) * 2048);
+    EXPECT_EQ(pauses(), 0);
 }
 
 TEST_F(MediaCheck, AClosedDiscCannotBeContinued)

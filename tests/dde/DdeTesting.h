@@ -1,7 +1,11 @@
-// What the DDE tests share: letting a link's messages run until something happened.
+// What the DDE tests share: letting messages run until something happened.
 #pragma once
 
 #include "platform/dde/DdeClientLink.h"
+#include "platform/runtime/App.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 namespace ddetesting {
 
@@ -12,6 +16,20 @@ bool pumpUntil(platform::dde::DdeClientLink &link, Condition done, int rounds = 
 {
     for (int round = 0; round < rounds && !done(); ++round)
         link.pollLink(platform::dde::DdeClientLink::PollMilliseconds);
+    return done();
+}
+
+// The same for ends that hold no link of their own (text boxes): each round lets
+// the messages run, then waits a few real milliseconds for any socket to speak.
+template <class Condition>
+bool pumpUntil(Condition done, int rounds = 500)
+{
+    for (int round = 0; round < rounds && !done(); ++round) {
+        platform::runtime::DoEvents();
+        QEventLoop wait;
+        QTimer::singleShot(platform::dde::DdeClientLink::PollMilliseconds, &wait, &QEventLoop::quit);
+        wait.processEvents(QEventLoop::WaitForMoreEvents);
+    }
     return done();
 }
 

@@ -232,6 +232,33 @@ TEST_F(DiscMaster, TheResultImageOfTheImageBuilderIsWrittenAsItIsRead)
     EXPECT_EQ(QFileInfo(medium).size(), int64_t(result->totalBlocks()) * 2048);
 }
 
+TEST_F(DiscMaster, ASecondSessionContinuesTheImportedOne)
+{
+    const QString first = makeIso(QStringLiteral("FIRST"), 64);
+    make(QStringLiteral("r profiles=DVD+R medium=DVD+R data=") + first);
+    writeFile(QStringLiteral("second/nouveau.txt"), "nouveau\n");
+    const auto writer = writerAt(0);
+    imaging::FileSystemImage image;
+    image.chooseImageDefaultsForMediaType(MediaDvdPlusR);
+    image.setFileSystemsToCreate(imaging::FsiFileSystemISO9660 | imaging::FsiFileSystemJoliet);
+    image.setMultisessionInterfaces(writer->MultisessionInterfaces().front()->forImage());
+    image.importFileSystem();
+    image.root()->addTree(scratch(QStringLiteral("second")), false);
+    writer->Write(*image.createResultImage()->imageStream());
+
+    const QJsonArray sessions = savedMedium(QStringLiteral("r")).value(QStringLiteral("sessions")).toArray();
+    ASSERT_EQ(sessions.size(), 2);
+    const QString second = QString::number(sessions[1].toObject().value(QStringLiteral("start")).toInt());
+    QString listing;
+    const QString medium = folder(QStringLiteral("r")) + QStringLiteral("/medium.img");
+    ASSERT_EQ(run(QStringLiteral("xorriso"), {"-load", "sbsector", second, "-indev", medium, "-find", "/", "-exec", "lsdl"},
+                  &listing),
+              0)
+        << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QStringLiteral("/docs/readme.txt"))) << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QStringLiteral("/nouveau.txt"))) << qPrintable(listing);
+}
+
 TEST_F(DiscMaster, RealTimeWritesAndErasesTakeTheirTimeOnTheProcessClock)
 {
     make(QStringLiteral("r profiles=DVD+RW medium=DVD+RW medium-speeds=1000 realtime"));

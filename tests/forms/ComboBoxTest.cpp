@@ -3,6 +3,7 @@
 
 #include "platform/runtime/Error.h"
 
+#include "tests/forms/ErrorNumber.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QComboBox>
@@ -23,15 +24,6 @@ protected:
             combo.addItem(QString::fromUtf8(row));
     }
 
-    int32_t errorOf(const std::function<void()> &step)
-    {
-        try {
-            step();
-        } catch (const platform::runtime::Error &error) {
-            return error.number();
-        }
-        return 0;
-    }
 
     Form form;
     ComboBox &combo = form.add<ComboBox>(QStringLiteral("Combo1"));
@@ -77,11 +69,11 @@ TEST_F(ComboBoxTest, RowsAreAddedRemovedAndClearedWithTheirErrors)
     EXPECT_EQ(combo.listIndex(), -1);
     EXPECT_EQ(combo.listCount(), 3);
     EXPECT_EQ(combo.list(7), QString());
-    EXPECT_EQ(errorOf([&] { combo.setListIndex(3); }), 380);
-    EXPECT_EQ(errorOf([&] { combo.setListIndex(-2); }), 380);
-    EXPECT_EQ(errorOf([&] { combo.addItem(QStringLiteral("x"), 5); }), 5);
-    EXPECT_EQ(errorOf([&] { combo.removeItem(3); }), 5);
-    EXPECT_EQ(errorOf([&] { combo.setText(QStringLiteral("nothing")); }), 383);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { combo.setListIndex(3); }), 380);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { combo.setListIndex(-2); }), 380);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { combo.addItem(QStringLiteral("x"), 5); }), 5);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { combo.removeItem(3); }), 5);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { combo.setText(QStringLiteral("nothing")); }), 383);
     combo.setText(QStringLiteral("first"));
     EXPECT_EQ(combo.listIndex(), 0);
     combo.clear();

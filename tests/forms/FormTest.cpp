@@ -6,6 +6,7 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Error.h"
 
+#include "tests/forms/ErrorNumber.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCloseEvent>
@@ -14,6 +15,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -27,16 +30,6 @@ protected:
     ~FormTest() override { Program::setModalDriver({}); }
 };
 
-template <class Step>
-int32_t errorOf(Step &&step)
-{
-    try {
-        step();
-    } catch (const Error &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -62,7 +55,7 @@ TEST_F(FormTest, ControlArraysWithGapsAreCountedAndWalkedInIndexOrder)
         parked += platform::runtime::ignoreFailure([&] { pages(i).setTop(-20000); });
     EXPECT_EQ(parked, 3);
     EXPECT_EQ(pages(40).top(), 0);
-    EXPECT_EQ(errorOf([&] { pages(3); }), 340);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { pages(3); }), 340);
     EXPECT_EQ(form.controlArray(QStringLiteral("Label14")).count(), 0); // not an array
 }
 
@@ -75,11 +68,11 @@ TEST_F(FormTest, ControlsAreFoundByNameAndIndexIgnoringCase)
     EXPECT_EQ(form.find<CommandButton>(QStringLiteral("BURNBUTTON"), 2), &second);
     EXPECT_EQ(form.find(QStringLiteral("BurnButton"), 1), nullptr);
     EXPECT_EQ(form.find<Label>(QStringLiteral("DDETool")), nullptr);
-    EXPECT_EQ(errorOf([&] { form.control(QStringLiteral("Nothing")); }), 730);
-    EXPECT_EQ(errorOf([&] { form.control(QStringLiteral("BurnButton"), 1); }), 340);
-    EXPECT_EQ(errorOf([&] { form.control<Label>(QStringLiteral("DDETool")); }), 13);
-    EXPECT_EQ(errorOf([&] { form.add<Label>(QStringLiteral("burnbutton"), 2); }), 360);
-    EXPECT_EQ(errorOf([&] { form.add<Label>(QStringLiteral("DDETool"), 0); }), 360);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { form.control(QStringLiteral("Nothing")); }), 730);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { form.control(QStringLiteral("BurnButton"), 1); }), 340);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { form.control<Label>(QStringLiteral("DDETool")); }), 13);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { form.add<Label>(QStringLiteral("burnbutton"), 2); }), 360);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { form.add<Label>(QStringLiteral("DDETool"), 0); }), 360);
 }
 
 TEST_F(FormTest, LoadRunsOnceAndUnloadCanBeCancelled)
@@ -186,6 +179,35 @@ TEST_F(FormTest, AnUntrappedErrorOfAUserEventIsShownAndEndsTheProgram)
     EXPECT_EQ(Program::exitCode(), 1);
 }
 
+TEST_F(FormTest, AnyOtherFailureOfAUserEventIsShownToo)
+{
+    Form form;
+    CommandButton &button = form.add<CommandButton>(QStringLiteral("Command1"));
+    button.onClick = [] { throw std::out_of_range("row 7"); };
+    form.show();
+    responder.answerMessage(platform::runtime::vbOK, QStringLiteral("row 7"));
+    QTest::mouseClick(button.widget(), Qt::LeftButton);
+    EXPECT_TRUE(Program::ended());
+}
+
+TEST_F(FormTest, MouseEventsBelongToTheControlUnderThePointerOnly)
+{
+    Form form;
+    Label &holder = form.add<Label>(QStringLiteral("Holder"));
+    holder.move(0, 0, 3000, 3000);
+    Label &inner = form.add<Label>(QStringLiteral("Label1"));
+    inner.move(150, 150, 1500, 300);
+    std::vector<QString> seen;
+    form.onClick = [&] { seen.push_back(QStringLiteral("form")); };
+    holder.onClick = [&] { seen.push_back(QStringLiteral("holder")); };
+    inner.onClick = [&] { seen.push_back(QStringLiteral("inner")); };
+    inner.onMouseDown = [&](int, int, double, double) { seen.push_back(QStringLiteral("down")); };
+    form.show();
+    QTest::mouseClick(inner.widget(), Qt::LeftButton);
+    EXPECT_EQ(seen, (std::vector<QString>{"down", "inner"}));
+    form.unload();
+}
+
 TEST_F(FormTest, TheLastUnloadEndsTheProgram)
 {
     Form main, dialog;
@@ -235,17 +257,37 @@ TEST_F(FormTest, AModalShowIsDrivenByTheTestAndReturnsClosed)
     owner.unload();
 }
 
+TEST_F(FormTest, ADialogCentredOnItsOwner)
+{
+    Form owner, dialog;
+    owner.setBorderStyle(vbBSNone);
+    owner.setStartUpPosition(vbStartUpManual);
+    owner.move(1500, 1500, 10755, 7605);
+    dialog.setBorderStyle(vbBSNone);
+    dialog.setStartUpPosition(vbStartUpOwner);
+    dialog.move(0, 0, 6900, 2490);
+    QPoint placed;
+    Program::setModalDriver([&](Form &shown) { placed = shown.widget()->frameGeometry().topLeft(); });
+    owner.show();
+    dialog.show(vbModal, &owner);
+    const QRect around = owner.widget()->frameGeometry();
+    EXPECT_EQ(placed, QPoint(around.x() + (around.width() - 460) / 2, around.y() + (around.height() - 166) / 2));
+    EXPECT_EQ(dialog.left(), toTwipsX(placed.x()));
+    dialog.unload();
+    owner.unload();
+}
+
 TEST_F(FormTest, AModalShowWithoutDriverFailsInsteadOfBlocking)
 {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         GTEST_SKIP() << "a real display would show the modal window";
     Form dialog;
-    EXPECT_EQ(errorOf([&] { dialog.show(vbModal); }), platform::runtime::InvalidProcedureCall);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { dialog.show(vbModal); }), platform::runtime::InvalidProcedureCall);
     dialog.unload();
     Form shown;
     shown.show();
     Program::setModalDriver([](Form &) {});
-    EXPECT_EQ(errorOf([&] { shown.show(vbModal); }), 400);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { shown.show(vbModal); }), 400);
     shown.unload();
 }
 
@@ -288,6 +330,36 @@ TEST_F(FormTest, EnterAndEscapeReachTheDefaultAndCancelButtons)
     QTest::keyClick(cancel.widget(), Qt::Key_Return); // the focused button takes Enter
     EXPECT_EQ(clicks, (std::vector<QString>{"ok", "cancel", "cancel"}));
     form.unload();
+}
+
+TEST_F(FormTest, BackColourPictureAndDrawingPaintTheWindow)
+{
+    Form form;
+    form.setBorderStyle(vbBSNone);
+    form.setBackColor(0x202020);
+    form.move(0, 0, 1500, 1500);
+    QPixmap logo(10, 10);
+    logo.fill(Qt::green);
+    form.setPicture(Picture(logo));
+    form.setScaleMode(vbPixels);
+    form.canvas().roundRect(QPoint(0, 0), QPoint(99, 99), 40, 40, platform::runtime::vbRed);
+    form.show();
+    const QImage shown = form.widget()->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(Qt::green));
+    EXPECT_EQ(QColor(shown.pixel(50, 50)), QColor(0x20, 0x20, 0x20));
+    EXPECT_EQ(QColor(shown.pixel(50, 0)), QColor(Qt::red)); // the rounded outline
+    form.unload();
+}
+
+TEST_F(FormTest, RoundedRegionsLeaveTheCornersOut)
+{
+    const QRegion rounded = roundRectRegion(0, 0, 296, 307, 125, 125);
+    EXPECT_TRUE(rounded.contains(QPoint(148, 153)));
+    EXPECT_TRUE(rounded.contains(QPoint(148, 1)));
+    EXPECT_TRUE(rounded.contains(QPoint(1, 153)));
+    EXPECT_FALSE(rounded.contains(QPoint(3, 3)));
+    EXPECT_FALSE(rounded.contains(QPoint(293, 304)));
+    EXPECT_FALSE(rounded.contains(QPoint(296, 153)));
 }
 
 TEST_F(FormTest, BorderlessTopMostWindowWithARegion)

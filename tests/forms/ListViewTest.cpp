@@ -4,9 +4,15 @@
 
 #include "platform/runtime/Error.h"
 
+#include "tests/forms/ErrorNumber.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QMimeData>
+#include <QUrl>
+#include <QtTest/QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -47,15 +53,6 @@ protected:
         return row;
     }
 
-    static int32_t errorOf(const std::function<void()> &step)
-    {
-        try {
-            step();
-        } catch (const platform::runtime::Error &error) {
-            return error.number();
-        }
-        return 0;
-    }
 
     Form form;
     ImageList &images = form.add<ImageList>(QStringLiteral("ImageList1"));
@@ -74,15 +71,15 @@ TEST_F(ListViewTest, ColumnsKeepTheirKeysCaptionsAndWidths)
     EXPECT_EQ(header->sectionSize(0), 387); // 5800 twips
     EXPECT_EQ(header->sectionSize(5), 0);   // the hidden byte count
     EXPECT_FALSE(list.tree()->isHeaderHidden());
-    EXPECT_EQ(errorOf([&] { list.columnHeaders().add(-1, QStringLiteral("Name")); }), 35602);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { list.columnHeaders().add(-1, QStringLiteral("Name")); }), 35602);
 }
 
 TEST_F(ListViewTest, RowKeysAreUniqueIgnoringLetterCase)
 {
     addFolder(QStringLiteral("Photos\\"));
     list.listItems().add(-1, QStringLiteral("A.TXT"), QStringLiteral("A.TXT"));
-    EXPECT_EQ(errorOf([&] { list.listItems().add(-1, QStringLiteral("a.txt"), QStringLiteral("a.txt")); }), 35602);
-    EXPECT_EQ(errorOf([&] { addFolder(QStringLiteral("PHOTOS\\")); }), 35602);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { list.listItems().add(-1, QStringLiteral("a.txt"), QStringLiteral("a.txt")); }), 35602);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { addFolder(QStringLiteral("PHOTOS\\")); }), 35602);
     EXPECT_EQ(list.listItems().count(), 2); // a refused row leaves nothing behind
     EXPECT_EQ(list.tree()->topLevelItemCount(), 2);
     EXPECT_EQ(list.listItems().item(QStringLiteral("photos\\")).index(), 1);
@@ -106,17 +103,17 @@ TEST_F(ListViewTest, SubItemsIconsAndRemovalRenumber)
     EXPECT_EQ(file.subItem(1), QString());
     EXPECT_EQ(list.tree()->topLevelItem(1)->text(5), QStringLiteral("1024"));
     EXPECT_FALSE(list.tree()->topLevelItem(1)->icon(0).isNull());
-    EXPECT_EQ(errorOf([&] { file.subItem(6); }), 380);
-    EXPECT_EQ(errorOf([&] { file.setSmallIcon(QStringLiteral("F13")); }), 35601);
-    EXPECT_EQ(errorOf([&] { images.listImages().add(QStringLiteral("fd"), square(Qt::red)); }), 35602);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { file.subItem(6); }), 380);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { file.setSmallIcon(QStringLiteral("F13")); }), 35601);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { images.listImages().add(QStringLiteral("fd"), square(Qt::red)); }), 35602);
 
     list.listItems().remove(1);
     EXPECT_EQ(file.index(), 1);
     EXPECT_EQ(list.listItems().item(2).text(), QStringLiteral("Photos\\New\\"));
     list.listItems().remove(QStringLiteral("A.JPG"));
     EXPECT_EQ(list.listItems().count(), 1);
-    EXPECT_EQ(errorOf([&] { list.listItems().item(2); }), 35600);
-    EXPECT_EQ(errorOf([&] { list.listItems().item(QStringLiteral("none")); }), 35601);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { list.listItems().item(2); }), 35600);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { list.listItems().item(QStringLiteral("none")); }), 35601);
 }
 
 TEST_F(ListViewTest, SelectionHitTestAndDropHighlight)
@@ -135,9 +132,49 @@ TEST_F(ListViewTest, SelectionHitTestAndDropHighlight)
     EXPECT_EQ(list.hitTest(toTwipsX(inList.x()), toTwipsY(inList.y())), &first);
     EXPECT_EQ(list.hitTest(toTwipsX(inList.x()), 4900), nullptr);
 
+    int doubleClicks = 0;
+    list.onDblClick = [&] { ++doubleClicks; };
+    QTest::mouseDClick(list.tree()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(list.selectedItem(), &first);
+
     list.setDropHighlight(&first);
     EXPECT_EQ(list.dropHighlight(), &first);
     list.listItems().remove(1);
     EXPECT_EQ(list.dropHighlight(), nullptr); // a removed row is no longer highlighted
+    form.unload();
+}
+
+TEST_F(ListViewTest, DroppedFilesReachTheHandlersWithThePointInTwips)
+{
+    list.move(135, 540, 6990, 5010);
+    addFolder(QStringLiteral("Photos\\"));
+    list.setOleDropMode(vbOLEDropManual);
+    form.show();
+    std::vector<int> states;
+    QStringList dropped;
+    ListItem *target = nullptr;
+    list.onOLEDragOver = [&](DataObject &data, int &effect, int, int, double x, double y, int state) {
+        states.push_back(state);
+        EXPECT_TRUE(data.getFormat(vbCFFiles) || state == vbLeave);
+        target = list.hitTest(x, y);
+        effect = vbDropEffectCopy;
+    };
+    list.onOLEDragDrop = [&](DataObject &data, int &, int, int, double, double) { dropped = data.files; };
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/u/a.txt")), QUrl::fromLocalFile(QStringLiteral("/home/u/b"))});
+    QWidget *viewport = list.tree()->viewport();
+    const QPoint onRow = list.tree()->visualItemRect(list.tree()->topLevelItem(0)).center();
+    QDragEnterEvent enter(onRow, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent over(onRow, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &over);
+    QDropEvent drop(QPointF(onRow), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(states, (std::vector<int>{vbEnter, vbOver}));
+    EXPECT_EQ(target, &list.listItems().item(1));
+    EXPECT_EQ(dropped, (QStringList{"/home/u/a.txt", "/home/u/b"}));
     form.unload();
 }

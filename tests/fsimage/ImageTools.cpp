@@ -1,6 +1,7 @@
 #include "ImageTools.h"
 
 #include "platform/fsimage/FileSystemImage.h"
+#include "platform/fsimage/Reader.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -120,6 +121,34 @@ std::vector<std::string> listWithIsoinfo(const fs::path &image, bool joliet)
         names.push_back(folder + name + (line[0] == 'd' ? "/" : ""));
     }
     return names;
+}
+
+Tree readWithOwnReader(const fs::path &image, unsigned *fileSystems)
+{
+    const fsimage::BlockReader reader = fsimage::imageFileReader(image);
+    const fsimage::ReadTree read = fsimage::readFileSystem(reader, 0, fs::file_size(image) / fsimage::BlockSize);
+    if (fileSystems)
+        *fileSystems = read.fileSystems;
+    Tree tree;
+    std::vector<std::pair<const fsimage::Node *, std::string>> stack{{read.root.get(), ""}};
+    while (!stack.empty()) {
+        const auto [node, prefix] = stack.back();
+        stack.pop_back();
+        for (const auto &child : node->children) {
+            if (child->directory) {
+                tree[prefix + child->name + "/"] = "";
+                stack.emplace_back(child.get(), prefix + child->name + "/");
+                continue;
+            }
+            std::string content;
+            for (const fsimage::Extent &x : child->mediumExtents) {
+                const auto bytes = reader(x.lba, uint32_t(fsimage::blocksFor(x.length)));
+                content.append(reinterpret_cast<const char *>(bytes.data()), size_t(x.length));
+            }
+            tree[prefix + child->name] = content;
+        }
+    }
+    return tree;
 }
 
 } // namespace imagetest

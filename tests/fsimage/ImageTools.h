@@ -34,4 +34,7 @@ Tree extractWithXorriso(const fs::path &image, const fs::path &into);
 // File names listed by isoinfo -l (or -J -l), with their folders: "/DIR/NAME;1".
 std::vector<std::string> listWithIsoinfo(const fs::path &image, bool joliet);
 
+// The tree our own reader finds in the image, with its files' contents.
+Tree readWithOwnReader(const fs::path &image, unsigned *fileSystems = nullptr);
+
 } // namespace imagetest

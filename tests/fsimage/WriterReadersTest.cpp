@@ -164,6 +164,17 @@ TEST_P(EveryCombination, IndependentReadersListAndExtractTheSameTree)
         EXPECT_NE(info.out.find("label=Essai de volume"), std::string::npos) << info.out;
         EXPECT_EQ(extractWith7z(image, "udf", dir("7z-udf")), expectedLongNames(source, false));
     }
+
+    // our own reader takes UDF first, then Joliet, then ISO 9660
+    unsigned found = 0;
+    const Tree own = readWithOwnReader(image, &found);
+    EXPECT_EQ(found, unsigned(c.fileSystems == 2 ? 3 : c.fileSystems));
+    if (c.fileSystems & 4)
+        EXPECT_EQ(own, expectedLongNames(source, false));
+    else if (c.fileSystems & 2)
+        EXPECT_EQ(own, expectedLongNames(source, true));
+    else
+        EXPECT_EQ(contents(own), contents(source));
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, EveryCombination,

@@ -3,6 +3,7 @@
 #include "platform/forms/Form.h"
 #include "platform/runtime/Error.h"
 
+#include "tests/forms/ErrorNumber.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QtTest/QTest>
@@ -36,15 +37,6 @@ protected:
         button.dispatchSet(dispidKnobBackOver, Variant(int32_t(knobGreyColor)));
     }
 
-    static int32_t errorOf(const std::function<void()> &step)
-    {
-        try {
-            step();
-        } catch (const platform::runtime::Error &error) {
-            return error.number();
-        }
-        return 0;
-    }
 
     Form form;
     std::vector<int> clicks;
@@ -81,9 +73,9 @@ TEST_F(QorvKnobTest, ColoursAndHandleByDispatchIdentifier)
     EXPECT_EQ(button.dispatchGet(dispidKnobBackOver).toLong(), knobGreyColor);
     EXPECT_EQ(button.dispatchGet(dispidHwnd).toLong(), button.hWnd());
     EXPECT_NE(button.hWnd(), knob(1).hWnd());
-    EXPECT_EQ(errorOf([&] { button.dispatchSet(dispidHwnd, Variant(int32_t(5))); }), 383);
-    EXPECT_EQ(errorOf([&] { button.dispatchGet(0x68030099); }), 438);
-    EXPECT_EQ(errorOf([&] { button.dispatchSet(dispidBackColor, Variant(int32_t(0x7F000000))); }), 380);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { button.dispatchSet(dispidHwnd, Variant(int32_t(5))); }), 383);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { button.dispatchGet(0x68030099); }), 438);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { button.dispatchSet(dispidBackColor, Variant(int32_t(0x7F000000))); }), 380);
     button.dispatchSet(dispidCaption, Variant(QStringLiteral("Disque CD")));
     EXPECT_EQ(button.caption(), QStringLiteral("Disque CD"));
 }
@@ -108,5 +100,5 @@ TEST_F(QorvKnobTest, TheExtenderMethodBringsTheButtonToTheFront)
     knob(3).zOrder(1);
     knob(3).dispatchCall(dispidExtenderToFront);
     EXPECT_EQ(form.widget()->children().last(), knob(3).widget());
-    EXPECT_EQ(errorOf([&] { knob(3).dispatchCall(1); }), 438);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { knob(3).dispatchCall(1); }), 438);
 }

@@ -354,3 +354,34 @@ TEST_F(DrawTabTopTest, TheSurfaceShowsTheDrawing)
     EXPECT_EQ(shown.pixel(0, 60), image().pixel(0, 60));
     EXPECT_EQ(shown.pixel(150, 10), image().pixel(150, 10));
 }
+
+TEST_F(DrawTabTopTest, ALongCaptionBreaksWithinItsTabAndRisesToStayCentred)
+{
+    placeTwoTabs();
+    tab.setTabHeight(40);
+    tab.setTabCaption(2, QStringLiteral("Disque de données"));
+    DeviceContext probe(QSize(10, 10));
+    probe.setFont(tab.Font().toQFont());
+    const QFontMetrics metrics(probe.font(), &probe.image());
+    const int lineHeight = metrics.ascent() + metrics.descent();
+    ASSERT_GT(metrics.horizontalAdvance(QStringLiteral("Disque de données")), 90);
+    const int dy = int(std::nearbyint((40 - 2 * lineHeight) / 2.0));
+    const Rect caption = extentOf(image(), fore, {114, 0, 205, 42});
+    ASSERT_FALSE(caption.isEmpty());
+    EXPECT_GE(caption.top, 2 + dy);
+    EXPECT_GT(caption.bottom, 2 + dy + lineHeight); // a second line
+    EXPECT_LE(caption.bottom, 2 + dy + 2 * lineHeight);
+}
+
+TEST_F(DrawTabTopTest, TheHotColourTakesEffectAtTheNextDrawing)
+{
+    placeTwoTabs();
+    tab.setTabCaption(2, QStringLiteral("Deux"));
+    moveTo({150, 10});
+    const QImage before = image().copy();
+    tab.setForeColorHot(RGB(200, 0, 0));
+    EXPECT_EQ(image(), before);
+    tab.DrawTab();
+    EXPECT_FALSE(extentOf(image(), RGB(200, 0, 0), {114, 0, 205, 24}).isEmpty());
+    moveTo({400, 10});
+}

@@ -26,11 +26,11 @@ TEST_F(PersistenceTest, ANewInstanceAndARestoredOneDiffer)
     EXPECT_EQ(tab.ForeColorHot(), RGB(0, 0, 255));
     EXPECT_EQ(tab.FrameColor(), RGB(152, 160, 160));
     EXPECT_EQ(tab.MaskColor(), RGB(255, 0, 255));
-    EXPECT_EQ(count(EVENT_TabPressed), 0);
+    EXPECT_EQ(count(eventTabPressed), 0);
 
     TestTab restored;
     int pressed = 0;
-    restored.connectEvents([&](DispId id, const QString &, Arguments &) { pressed += id == EVENT_TabPressed; });
+    restored.connectEvents([&](DispId id, const QString &, Arguments &) { pressed += id == eventTabPressed; });
     restored.setAmbient(ambient);
     restored.load(PropertyBag());
     EXPECT_EQ(restored.TabHeight(), 25);

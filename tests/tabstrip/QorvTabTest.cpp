@@ -19,7 +19,7 @@ protected:
     {
         std::vector<int16_t> previous;
         for (const RaisedEvent &event : events)
-            if (event.id == EVENT_TabPressed)
+            if (event.id == eventTabPressed)
                 previous.push_back(event.args.at(0).toInteger());
         return previous;
     }
@@ -43,7 +43,7 @@ TEST_F(QorvTabTest, TheSelectionIsStoredBeforeTheEventAndWhatTheHandlerDoesToThe
     placeThree();
     int32_t seen = 0;
     onEvent = [&](DispId id, Arguments &args) {
-        if (id != EVENT_TabPressed)
+        if (id != eventTabPressed)
             return;
         seen = tab.SelectedTab();
         args.at(0).assign(Value(int16_t(7)));
@@ -59,7 +59,7 @@ TEST_F(QorvTabTest, AHandlerThatUndoesTheChangeKeepsUndoingIt)
 {
     placeThree();
     onEvent = [&](DispId id, Arguments &args) {
-        if (id == EVENT_TabPressed && tab.SelectedTab() != args.at(0).value().toLong())
+        if (id == eventTabPressed && tab.SelectedTab() != args.at(0).value().toLong())
             tab.setSelectedTab(args.at(0).value().toLong());
     };
     for (int click = 0; click < 3; ++click) {
@@ -84,11 +84,11 @@ TEST_F(QorvTabTest, ArrowKeysMoveAndRepeatAtTheEnds)
     for (const Step &step : steps) {
         key(step.key);
         EXPECT_EQ(tab.SelectedTab(), step.selected);
-        EXPECT_EQ(count(EVENT_TabPressed), ++raised);
+        EXPECT_EQ(count(eventTabPressed), ++raised);
     }
     key(Qt::Key_A);
     key(Qt::Key_Home);
-    EXPECT_EQ(count(EVENT_TabPressed), raised);
+    EXPECT_EQ(count(eventTabPressed), raised);
 }
 
 TEST_F(QorvTabTest, AccessKeysOfTheCaptions)
@@ -103,7 +103,7 @@ TEST_F(QorvTabTest, AccessKeysOfTheCaptions)
     EXPECT_EQ(tab.SelectedTab(), 2);
     tab.AccessKeyPress('t');
     EXPECT_EQ(tab.SelectedTab(), 3);
-    EXPECT_EQ(count(EVENT_TabPressed), 2);
+    EXPECT_EQ(count(eventTabPressed), 2);
     EXPECT_EQ(tab.GetTabAccessKey('s'), 0);
     tab.setTabCaption(1, QStringLiteral("A&&B"));
     tab.setTabCaption(3, QStringLiteral("R&&D &Plan"));
@@ -160,14 +160,14 @@ TEST_F(QorvTabTest, PressingATabSelectsItAndPressingThePageDoesNot)
     placeThree();
     press({150, 10});
     EXPECT_EQ(tab.SelectedTab(), 3);
-    EXPECT_EQ(count(EVENT_TabPressed), 1);
+    EXPECT_EQ(count(eventTabPressed), 1);
     press({150, 60});
     press({250, 10}); // on the row, beside the tabs
     EXPECT_EQ(tab.SelectedTab(), 3);
-    EXPECT_EQ(count(EVENT_TabPressed), 1);
-    EXPECT_EQ(count(EVENT_MouseDown), 3);
+    EXPECT_EQ(count(eventTabPressed), 1);
+    EXPECT_EQ(count(eventMouseDown), 3);
     mouse(QEvent::MouseButtonRelease, {40, 50}, Qt::RightButton);
-    ASSERT_EQ(count(EVENT_MouseUp), 1);
+    ASSERT_EQ(count(eventMouseUp), 1);
     const RaisedEvent &up = events.back();
     EXPECT_EQ(up.args.at(0).toInteger(), 2);
     EXPECT_EQ(up.args.at(1).toInteger(), 0);
@@ -188,10 +188,10 @@ TEST_F(QorvTabTest, HoverTakesTheCaptureAndLeavesWithOneMouseOut)
     EXPECT_EQ(tab.HotTab(), 2);
     moveTo({150, 60}); // onto the page
     EXPECT_EQ(tab.HotTab(), 0);
-    EXPECT_EQ(count(EVENT_MouseIn), 4);
-    EXPECT_EQ(count(EVENT_MouseOut), 0);
+    EXPECT_EQ(count(eventMouseIn), 4);
+    EXPECT_EQ(count(eventMouseOut), 0);
     moveTo({350, 60}); // off the control
-    EXPECT_EQ(count(EVENT_MouseOut), 1);
+    EXPECT_EQ(count(eventMouseOut), 1);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_EQ(tab.HotTab(), 0);
     tab.hide();
@@ -207,7 +207,7 @@ TEST_F(QorvTabTest, APageInsideTheControlCountsAsOffIt)
     moveTo({90, 10});
     ASSERT_EQ(tab.HotTab(), 2);
     moveTo({50, 50}); // over the page widget
-    EXPECT_EQ(count(EVENT_MouseOut), 1);
+    EXPECT_EQ(count(eventMouseOut), 1);
     EXPECT_EQ(tab.HotTab(), 0);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     tab.hide();
@@ -230,45 +230,46 @@ TEST_F(QorvTabTest, PropertyAssignmentsMarkTheirNames)
 TEST_F(QorvTabTest, DispatchByIdentifier)
 {
     placeThree();
-    tab.letProperty(DISPID_SelectedTab, int32_t(2));
-    EXPECT_EQ(tab.getProperty(DISPID_SelectedTab).toLong(), 2);
-    EXPECT_EQ(count(EVENT_TabPressed), 1);
-    tab.letProperty(DISPID_TabCaption, QStringLiteral("&Graver"), {Argument(int32_t(1))});
-    EXPECT_EQ(tab.getProperty(DISPID_TabCaption, {Argument(int32_t(1))}).toString(), QStringLiteral("&Graver"));
-    EXPECT_EQ(tab.getProperty(DISPID_NumberOfTabs).toLong(), 3);
-    tab.letProperty(DISPID_BackColor, Value::color(0x80000005));
-    EXPECT_EQ(tab.getProperty(DISPID_BackColor).toColor(), 0x80000005u);
+    tab.letProperty(dispidSelectedTab, int32_t(2));
+    EXPECT_EQ(tab.getProperty(dispidSelectedTab).toLong(), 2);
+    EXPECT_EQ(count(eventTabPressed), 1);
+    tab.letProperty(dispidTabCaption, QStringLiteral("&Graver"), {Argument(int32_t(1))});
+    EXPECT_EQ(tab.getProperty(dispidTabCaption, {Argument(int32_t(1))}).toString(), QStringLiteral("&Graver"));
+    EXPECT_EQ(tab.getProperty(dispidNumberOfTabs).toLong(), 3);
+    tab.letProperty(dispidBackColor, Value::color(0x80000005));
+    EXPECT_EQ(tab.getProperty(dispidBackColor).toColor(), 0x80000005u);
     EXPECT_EQ(tab.BackColor(), 0x80000005u);
 
     Value caption{QString()};
     Arguments add{Argument(int32_t(45)), Argument::byRef(caption)};
-    EXPECT_EQ(tab.callMethod(DISPID_AddTab, add).toLong(), 4);
+    EXPECT_EQ(tab.callMethod(dispidAddTab, add).toLong(), 4);
     EXPECT_EQ(caption.toString(), QStringLiteral("Tab4")); // the caller's variable
-    EXPECT_EQ(tab.callMethod(DISPID_AddTab).toLong(), 5);
+    EXPECT_EQ(tab.callMethod(dispidAddTab).toLong(), 5);
     EXPECT_EQ(tab.TabWidth(5), 60);
-    EXPECT_TRUE(tab.callMethod(DISPID_DeleteTab).isEmpty());
-    EXPECT_EQ(tab.callMethod(DISPID_GetTabAccessKey, {Argument(int16_t('g'))}).toLong(), 1);
+    EXPECT_TRUE(tab.callMethod(dispidDeleteTab).isEmpty());
+    EXPECT_EQ(tab.callMethod(dispidGetTabAccessKey, {Argument(int16_t('g'))}).toLong(), 1);
 
     QImage bitmap(16, 15, QImage::Format_RGB32);
     Value x{0.0}, y{0.0};
     Arguments size{Argument(Value(Picture(bitmap))), Argument::byRef(x), Argument::byRef(y)};
-    tab.callMethod(DISPID_GetPictureSize, size);
+    tab.callMethod(dispidGetPictureSize, size);
     EXPECT_NEAR(x.toDouble(), 16, 0.05);
     EXPECT_NEAR(y.toDouble(), 15, 0.05);
 
     try {
-        tab.getProperty(DISPID_TabWidth, {Argument(int32_t(9))});
+        tab.getProperty(dispidTabWidth, {Argument(int32_t(9))});
         ADD_FAILURE();
     } catch (const Error &error) {
         EXPECT_EQ(error.number(), 9);
     }
-    EXPECT_THROW(tab.letProperty(DISPID_NumberOfTabs, int32_t(2)), Error);
+    EXPECT_THROW(tab.letProperty(dispidNumberOfTabs, int32_t(2)), Error);
     EXPECT_THROW(tab.idOfName(QStringLiteral("TabPressed")), Error); // an event, not a member
-    EXPECT_EQ(tab.idOfName(QStringLiteral("addtab")), DISPID_AddTab);
+    EXPECT_EQ(tab.idOfName(QStringLiteral("addtab")), dispidAddTab);
 }
 
 TEST_F(QorvTabTest, TheRegistryCreatesTheControlByItsIdentities)
 {
+    ComponentRegistry::loadLibrary(QStringLiteral("QorvTab")); // libQorvTab.so beside the program
     auto &registry = ComponentRegistry::instance();
     const ControlClass *info = registry.findClass(QStringLiteral("QorvTabsControl.QorvTab"));
     ASSERT_NE(info, nullptr);
@@ -282,5 +283,5 @@ TEST_F(QorvTabTest, TheRegistryCreatesTheControlByItsIdentities)
     auto control = registry.create(QStringLiteral("{BC4ACFBF-7D3F-49D4-8788-EC7B9596785E}"));
     ASSERT_NE(dynamic_cast<QorvTab *>(control.get()), nullptr);
     control->initNew();
-    EXPECT_EQ(control->getProperty(DISPID_NumberOfTabs).toLong(), 1);
+    EXPECT_EQ(control->getProperty(dispidNumberOfTabs).toLong(), 1);
 }

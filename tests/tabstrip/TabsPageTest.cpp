@@ -249,3 +249,16 @@ TEST_F(TabsPageTest, TheStandardPagesEditFontAndColours)
     EXPECT_EQ(tab.FrameColor(), 0x0000FFu);
     EXPECT_EQ(tab.ForeColor(), 0x80000012u); // untouched
 }
+
+TEST_F(TabsPageTest, WithoutATabStripThePageDoesNothing)
+{
+    Tabs alone;
+    alone.setSelectedControls({});
+    alone.hsb->setMaximum(3);
+    alone.hsb->setValue(2);
+    alone.cmdAddTab->click();
+    alone.cmdDelete->click();
+    alone.ApplyChanges();
+    EXPECT_EQ(alone.EditedControl(), nullptr);
+    EXPECT_EQ(tab.NumberOfTabs(), 3);
+}
