@@ -264,8 +264,8 @@ void FrmMain::PutFile(QString &sBuffer)
 
 // --- pages and navigation --------------------------------------------------
 
-int32_t FrmMain::selectedTab() const { return QorvTab1->getProperty(tabstrip::DISPID_SelectedTab).toLong(); }
-void FrmMain::setSelectedTab(int32_t tab) { QorvTab1->letProperty(tabstrip::DISPID_SelectedTab, tab); }
+int32_t FrmMain::selectedTab() const { return QorvTab1->getProperty(tabstrip::dispidSelectedTab).toLong(); }
+void FrmMain::setSelectedTab(int32_t tab) { QorvTab1->letProperty(tabstrip::dispidSelectedTab, tab); }
 
 void FrmMain::QorvTab1_TabPressed(int16_t PreviousTab)
 {

@@ -102,19 +102,19 @@ void FrmMain::layOut()
 
     QorvTab1 = &userControl(*this, QStringLiteral("QorvTab1"), nullptr, QStringLiteral("QorvTabsControl.QorvTab"), 0, 0,
                             scaleWidth(), scaleHeight());
-    QorvTab1->letProperty(tab::DISPID_TabCaption, QStringLiteral("Disque de données"), {Value(int32_t(1))});
-    QorvTab1->letProperty(tab::DISPID_TabWidth, int32_t(110), {Value(int32_t(1))});
-    QorvTab1->callMethod(tab::DISPID_AddTab, {Value(int32_t(90)), Value(QStringLiteral("Options..."))});
-    QorvTab1->letProperty(tab::DISPID_TabHeight, int32_t(32));
-    QorvTab1->letProperty(tab::DISPID_BackColor, Value::color(12607552));
-    QorvTab1->letProperty(tab::DISPID_ForeColor, Value::color(12632256));
-    QorvTab1->letProperty(tab::DISPID_ForeColorActive, Value::color(33023));
-    QorvTab1->letProperty(tab::DISPID_ForeColorHot, Value::color(49407));
-    QorvTab1->letProperty(tab::DISPID_FrameColor, Value::color(16761024));
-    QorvTab1->letProperty(tab::DISPID_MaskColor, Value::color(16711935));
-    QorvTab1->letProperty(tab::DISPID_TabOffset, int32_t(50));
-    QorvTab1->letProperty(tab::DISPID_Is3D, true);
-    QorvTab1->setProperty(tab::DISPID_Font, platform::controls::Font(QStringLiteral("MS Sans Serif"), 8.25));
+    QorvTab1->letProperty(tab::dispidTabCaption, QStringLiteral("Disque de données"), {Value(int32_t(1))});
+    QorvTab1->letProperty(tab::dispidTabWidth, int32_t(110), {Value(int32_t(1))});
+    QorvTab1->callMethod(tab::dispidAddTab, {Value(int32_t(90)), Value(QStringLiteral("Options..."))});
+    QorvTab1->letProperty(tab::dispidTabHeight, int32_t(32));
+    QorvTab1->letProperty(tab::dispidBackColor, Value::color(12607552));
+    QorvTab1->letProperty(tab::dispidForeColor, Value::color(12632256));
+    QorvTab1->letProperty(tab::dispidForeColorActive, Value::color(33023));
+    QorvTab1->letProperty(tab::dispidForeColorHot, Value::color(49407));
+    QorvTab1->letProperty(tab::dispidFrameColor, Value::color(16761024));
+    QorvTab1->letProperty(tab::dispidMaskColor, Value::color(16711935));
+    QorvTab1->letProperty(tab::dispidTabOffset, int32_t(50));
+    QorvTab1->letProperty(tab::dispidIs3D, true);
+    QorvTab1->setProperty(tab::dispidFont, platform::controls::Font(QStringLiteral("MS Sans Serif"), 8.25));
 
     // The pages first, so that everything at window level lies above them.
     for (int i = 0; i <= 3; ++i)
