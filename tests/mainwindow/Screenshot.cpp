@@ -57,6 +57,9 @@ int main(int argc, char **argv)
     if (!window.loaded())
         return 1;
     bool saved = grab(window, out + QStringLiteral("/startup.png"));
+    window.NextButton->click();
+    saved &= grab(window, out + QStringLiteral("/options.png"));
+    window.PreviousButton->click();
     platform::forms::Program::runHandler([&] { window.QorvKnob2(3).click(); });
     saved &= grab(window, out + QStringLiteral("/detected.png"));
     window.NextButton->click();

@@ -2,7 +2,8 @@
 # tests/mainwindow/screenshot.sh BUILD-DIR [OUTPUT-FOLDER]
 # Shows the main window under Xvfb with one emulated blank DVD+R recorder and a
 # private settings folder, and saves it after start-up and after a detection
-# (startup.png, detected.png, then the list and burn pages: list.png, burn.png).
+# (startup.png, detected.png; also the options page, options.png, and the list and
+# burn pages, list.png and burn.png).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 out=${2:-$build/screenshots}
