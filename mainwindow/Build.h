@@ -1,0 +1,41 @@
+// What tells the two programs built from this window apart. The window is laid
+// out once, for both; everything the express build names, places or leaves out
+// differently is read from here, and nowhere else. The express build's own
+// handlers (load, first activation, recorder choice, disc-format click, used
+// space) are chosen by `folderVariant`.
+#pragma once
+
+#include <QString>
+
+namespace mainwindow {
+
+// A place in twips: left, top, width, height.
+struct Place {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+struct Build {
+    // Program name: the settings' application name, the message boxes' title.
+    QString appName;
+    // The folder variant burns one folder from its command line; it has the
+    // folder label, the recorder label, the burn-settings page's "Suivant" and
+    // "Explorer les Fichiers" and the list page's "Fermer".
+    bool folderVariant = true;
+    // The caption the window has before its load step runs.
+    QString designCaption;
+    // The disc-format page.
+    QString discFormatTitle;
+    // Where the Blu-ray, DVD and CD buttons lie (parked when they are not offered).
+    Place formatButtons[3];
+    QString detectCaption;
+    Place detectButton;
+    // The recorder list and its label: on the disc-format page, or at window level.
+    bool recorderListOnPage = true;
+    Place recorderList;
+    Place recorderLabel;
+};
+
+// The folder variant.
+const Build &dunmarelBuild();
+
+} // namespace mainwindow

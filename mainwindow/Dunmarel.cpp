@@ -1,0 +1,16 @@
+// Dunmarel, the folder variant: burns the content of the folder its command line
+// names. The program lives as long as its main window.
+#include "CommandLine.h"
+#include "FrmMain.h"
+
+#include "platform/runtime/App.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    platform::runtime::App::setTitle(QStringLiteral("Dunmarel"));
+    mainwindow::FrmMain window(mainwindow::dunmarelBuild(), mainwindow::joinArguments(application.arguments().mid(1)));
+    return platform::forms::Program::run([&] { window.show(); });
+}

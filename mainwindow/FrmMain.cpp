@@ -1,0 +1,598 @@
+#include "FrmMain.h"
+#include "CommandLine.h"
+
+#include "progressbars/Qorv7Bar.h"
+#include "tabstrip/QorvTab.h"
+
+#include "common/Dec.h"
+#include "common/MediaCheck.h"
+#include "common/RecorderEnumeration.h"
+#include "common/SizeAndPaths.h"
+
+#include "platform/forms/Buttons.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dialogs.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/settings/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cmath>
+
+namespace mainwindow {
+
+using namespace common;
+using namespace platform::forms;
+using platform::controls::Value;
+using platform::runtime::MsgBox;
+using platform::runtime::Variant;
+namespace rt = platform::runtime;
+namespace outside = platform::outside;
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+const QString BurnPageStatus = QStringLiteral("Choisissez de créer une image disque Iso ou de graver un disque.");
+constexpr double StartCapacity = 26843545600.0; // 25 × 1024³
+
+// One disc format of the burn-settings page.
+struct FormatSettings {
+    double capacity;
+    const char *title;
+    int dataMode;     // selected data mode; -1 leaves the selection as it is
+    bool dataModeEnabled;
+    int fileSystem;
+    bool fileSystemEnabled;
+    QStringList speeds;
+    int16_t mediaType;
+};
+
+const FormatSettings &formatSettings(int16_t discType)
+{
+    static const FormatSettings formats[] = {
+        {25000000000.0, "Disque de données : Blue-Ray", -1, false, 2, false,
+         {QStringLiteral("Maximum"), QStringLiteral("4x"), QStringLiteral("2x"), QStringLiteral("1x")}, 18},
+        {4700000000.0, "Disque de données : DVD", -1, false, 1, true,
+         {QStringLiteral("Maximum"), QStringLiteral("16x"), QStringLiteral("8x"), QStringLiteral("4x"), QStringLiteral("2x"),
+          QStringLiteral("1x")},
+         6},
+        {640000000.0, "Disque de données : CD", 1, true, 1, true,
+         {QStringLiteral("Maximum"), QStringLiteral("48x"), QStringLiteral("32x"), QStringLiteral("24x"),
+          QStringLiteral("16x"), QStringLiteral("8x"), QStringLiteral("4x"), QStringLiteral("2x"), QStringLiteral("1x")},
+         2},
+    };
+    return formats[discType];
+}
+
+// The disc type a detected medium name belongs to (its first two characters),
+// or -1 for a text that names no writable medium.
+int16_t familyOf(const QString &mediaName)
+{
+    const QString start = mediaName.left(2);
+    if (start == QLatin1String("Bl") || start == QLatin1String("BD"))
+        return Dec::BluRay;
+    if (start == QLatin1String("DV"))
+        return Dec::Dvd;
+    if (start == QLatin1String("CD"))
+        return Dec::Cd;
+    return -1;
+}
+
+// A disc-format or media button in the active or in the grey look.
+void setLook(QorvKnob &button, bool active)
+{
+    const Variant colour(int32_t(active ? outside::knobActiveColor : outside::knobGreyColor));
+    button.dispatchSet(outside::dispidBackColor, colour);
+    button.dispatchSet(outside::dispidKnobBackOver, colour);
+}
+
+void enableOption(SorlOptionButton &option, bool enabled) { option.dispatchSet(outside::dispidOptionEnabled, Variant(enabled)); }
+void choose(SorlOptionButton &option) { option.dispatchSet(outside::dispidOptionValue, Variant(int32_t(1))); }
+
+// A size in bytes as whole digits, "" for 0.
+QString sizeDigits(double size) { return rt::Format(size, QString(34, QLatin1Char('#'))); }
+
+} // namespace
+
+FrmMain::FrmMain(const Build &build, QString commandLine) : build_(build), commandLine_(std::move(commandLine))
+{
+    layOut();
+}
+
+FrmMain::~FrmMain() = default;
+
+// --- start-up and end ------------------------------------------------------
+
+void FrmMain::Form_Load()
+{
+    const CommandLine command = parseCommandLine(commandLine_);
+    Dec::FolderToBurn = command.FolderToBurn;
+    if (Dec::FolderToBurn.isEmpty())
+        Dec::FolderToBurn = BrowseFolderToBurn();
+    if (Dec::FolderToBurn.isEmpty())
+        End();
+
+    setCaption(build_.appName);
+    Dec::FolderName = LastPathPart(Dec::FolderToBurn).remove(QLatin1Char('/'));
+    lblDossier->setCaption(QStringLiteral("Gravure du contenu du dossier :") + Crlf + Dec::FolderName);
+    FirstActivation = true;
+
+    const int16_t n = EnumerateRecorders();
+    Combo1->clear();
+    if (n > 0) {
+        NoRecorderFound = false;
+        for (int i = 0; i < n; ++i) {
+            const RecorderInfo &row = IMAPI_2::Recorders[size_t(i)];
+            Combo1->addItem(row.VendorId + QLatin1Char(':') + row.ProductId + QStringLiteral(" (") + row.VolumePath +
+                            QLatin1Char(')'));
+        }
+        const QString s = platform::settings::GetSetting(build_.appName, QStringLiteral("Drive"), QStringLiteral("Default"));
+        for (int i = 0; i < Combo1->listCount(); ++i)
+            if (Combo1->list(i) == s)
+                Combo1->setListIndex(i);
+        if (Combo1->listIndex() == -1)
+            Combo1->setListIndex(0);
+    } else {
+        NoRecorderFound = true;
+    }
+
+    RepTempTxt->setText(platform::settings::GetSetting(build_.appName, QStringLiteral("Option"), QStringLiteral("TempDir"),
+                                                       GetTempDir().toString()));
+    ResetContainer();
+    setSelectedTab(1);
+
+    // TODO(shell merge): the system image list (16 × 16) is created here once
+    // cSysImageList has landed.
+
+    ListFile->setVisible(true);
+    ListFile->setVisible(false);
+    ListFile->setIcons(ImageList1);
+    ListFile->setSmallIcons(ImageList1);
+    const struct {
+        const char *key, *text;
+        double width;
+    } columns[] = {{"NAME", "Nom", 2400},       {"SIZE", "Taille", 1100},         {"TYPE", "Type", 900},
+                   {"ORIGIN", "Origine", 3000}, {"ISO", "Chemin ISO", 2400}, {"SizeByte", "Taille en octets", 1500}};
+    for (const auto &column : columns)
+        ListFile->columnHeaders().add(-1, QString::fromLatin1(column.key), QString::fromUtf8(column.text), column.width);
+    ListFile->setView(lvwReport);
+    ListFile->setVisible(true);
+
+    Dec::MediaCapacity = StartCapacity;
+    if (!LoadFolderContent(Dec::FolderToBurn))
+        End();
+    DiscName->setText(command.DiscName.isEmpty() ? Dec::FolderName : command.DiscName);
+}
+
+// Stands in for the folder picker until it exists: the dialog service's folder chooser.
+QString FrmMain::BrowseFolderToBurn()
+{
+    rt::FileDialogRequest request;
+    request.kind = rt::FileDialogRequest::Kind::ChooseFolder;
+    request.title = QStringLiteral("Choisissez le dossier à graver");
+    request.initialPath = QDir::homePath();
+    const auto chosen = rt::ShowFileDialog(request);
+    return chosen && !chosen->isEmpty() ? chosen->first() : QString();
+}
+
+void FrmMain::Form_Activate()
+{
+    if (!FirstActivation)
+        return;
+    if (NoRecorderFound) {
+        MsgBox(QStringLiteral("Votre système ne semble pas posséder de graveur compatible. "), rt::vbExclamation,
+               build_.appName);
+        unload();
+    }
+    FirstActivation = false;
+}
+
+// --- folder intake ---------------------------------------------------------
+
+bool FrmMain::LoadFolderContent(QString &path)
+{
+    try {
+        ResetSpaceUsedOnMedia();
+        ListFile->listItems().clear();
+        const QString base = AddBackslash(path);
+        const QFileInfo folder(base);
+        if (folder.exists() && !(folder.isDir() && folder.isReadable() && folder.isExecutable()))
+            rt::raiseError(rt::PermissionDenied, {}, base);
+        // Hidden entries are left out; so are sockets, devices and dangling links.
+        const QFileInfoList entries =
+            QDir(base).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
+        for (const QFileInfo &entry : entries) {
+            QString full = base + entry.fileName();
+            if (entry.isDir())
+                PutDir(full);
+            else
+                PutFile(full);
+        }
+    } catch (const rt::Error &) {
+        MsgBox(QStringLiteral("Le répertoire à graver est vide ou n'est pas accessible !"), rt::vbCritical | rt::vbSystemModal,
+               build_.appName);
+        return false;
+    }
+    if (Dec::SpaceUsedOnMedia == 0) {
+        MsgBox(QStringLiteral("Le répertoire à graver est vide ou n'existe pas !"), rt::vbCritical | rt::vbSystemModal,
+               build_.appName);
+        return false;
+    }
+    return true;
+}
+
+void FrmMain::PutDir(QString &sBuffer)
+{
+    if (!sBuffer.isEmpty() && QStorageInfo(sBuffer).rootPath() == QDir(sBuffer).absolutePath() &&
+        MsgBox(QStringLiteral("Êtes-vous sur de vouloir graver la totalité du disque ' ") + sBuffer + QStringLiteral(" ' ? "),
+               rt::vbYesNo | rt::vbQuestion, QStringLiteral("Graver ??...")) == rt::vbNo)
+        sBuffer.clear();
+    if (sBuffer.isEmpty())
+        return;
+    QString folder = sBuffer;
+    AddBackslash(folder);
+    const QString name = LastPathPart(folder);
+    const double size = FolderSize(folder);
+    ListItem &row = ListFile->listItems().add(-1, name, name, QStringLiteral("FD"), QStringLiteral("FD"));
+    row.setSubItem(1, SizeText(size));
+    row.setSubItem(2, QStringLiteral("Dossier"));
+    row.setSubItem(3, folder);
+    row.setSubItem(4, name);
+    row.setSubItem(5, sizeDigits(size));
+    CalcSpaceOnMedia(size);
+}
+
+void FrmMain::PutFile(QString &sBuffer)
+{
+    if (sBuffer.isEmpty())
+        return;
+    const QString name = LastPathPart(sBuffer);
+    const double size = FileSize(sBuffer);
+    // TODO(shell merge): the file's system icon ("F" and its index) once cSysImageList has landed.
+    ListItem &row = ListFile->listItems().add(-1, name, name);
+    row.setSubItem(1, SizeText(size));
+    row.setSubItem(2, QStringLiteral("Fichier"));
+    row.setSubItem(3, sBuffer);
+    row.setSubItem(4, name);
+    row.setSubItem(5, sizeDigits(size));
+    CalcSpaceOnMedia(size);
+}
+
+// --- pages and navigation --------------------------------------------------
+
+int32_t FrmMain::selectedTab() const { return QorvTab1->getProperty(tabstrip::dispidSelectedTab).toLong(); }
+void FrmMain::setSelectedTab(int32_t tab) { QorvTab1->letProperty(tabstrip::dispidSelectedTab, tab); }
+
+void FrmMain::QorvTab1_TabPressed(int16_t PreviousTab)
+{
+    if (Dec::BurnDataMode != 0) {
+        if (selectedTab() != PreviousTab)
+            setSelectedTab(PreviousTab);
+        return;
+    }
+    lblErase->setVisible(false);
+    Dec::BurnDataMode = 0;
+    ResetContainer();
+    const bool discFormats = selectedTab() == 1;
+    RootContainer1(0).setTop(discFormats ? PageInView : PageParked);
+    RootContainer1(1).setTop(PageParked);
+    RootContainer1(2).setTop(PageParked);
+    RootContainer1(3).setTop(discFormats ? OptionsParked : PageInView);
+}
+
+void FrmMain::NextButton_Click()
+{
+    if (Dec::BurnDataMode == 0) {
+        setSelectedTab(selectedTab() == 2 ? 1 : selectedTab() + 1);
+    } else if (Dec::BurnDataMode == 1) {
+        if (Dec::BurnDataStep >= 2) {
+            rt::Beep();
+            return;
+        }
+        BurnDataContainer1(Dec::BurnDataStep).setTop(PageParked);
+        ++Dec::BurnDataStep;
+        BurnDataContainer1(Dec::BurnDataStep).setTop(PageInView);
+        if (Dec::BurnDataStep == 1)
+            DiscName->setFocus();
+        if (Dec::BurnDataStep == 2)
+            ResetBurnPage();
+    }
+}
+
+void FrmMain::PreviousButton_Click()
+{
+    if (Dec::BurnDataMode == 0) {
+        setSelectedTab(selectedTab() == 1 ? 2 : selectedTab() - 1);
+    } else if (Dec::BurnDataMode == 1) {
+        if (Dec::BurnDataStep <= 0) {
+            rt::Beep();
+            return;
+        }
+        BurnDataContainer1(Dec::BurnDataStep).setTop(PageParked);
+        --Dec::BurnDataStep;
+        BurnDataContainer1(Dec::BurnDataStep).setTop(PageInView);
+    }
+}
+
+void FrmMain::ResetBurnPage()
+{
+    Qorv7ProgressBar1->setVisible(false);
+    BurnButton(0).setVisible(true);
+    BurnButton(1).setVisible(true);
+    BurnButton(2).setVisible(false);
+    Label14->setCaption(BurnPageStatus);
+    LogTxtBox->setText({});
+}
+
+void FrmMain::QorSuivant_Click()
+{
+    BurnDataContainer1(Dec::BurnDataStep).setTop(PageParked);
+    Dec::BurnDataStep = 2;
+    BurnDataContainer1(2).setTop(PageInView);
+    ResetBurnPage();
+}
+
+void FrmMain::QorFichiers_Click()
+{
+    BurnDataContainer1(1).setTop(PageInView);
+    QorFermer->dispatchCall(outside::dispidExtenderToFront);
+}
+
+void FrmMain::QorFermer_Click() { BurnDataContainer1(1).setTop(PageParked); }
+
+void FrmMain::QorvKnob1_Click()
+{
+    if (Dec::BurnDataMode != 0 && !Dec::BurnSucceeded) {
+        ResetContainer();
+        Dec::BurnDataMode = 0;
+        setSelectedTab(selectedTab());
+        return;
+    }
+    unload();
+}
+
+void FrmMain::ResetContainer()
+{
+    for (int i = 0; i <= BurnDataContainer1.count(); ++i)
+        if (BurnDataContainer1.exists(i))
+            BurnDataContainer1(i).setTop(PageParked);
+}
+
+void FrmMain::ShowBurndataContainer(int16_t Step)
+{
+    ResetContainer();
+    if (BurnDataContainer1.exists(Step))
+        BurnDataContainer1(Step).setTop(PageInView);
+}
+
+void FrmMain::ShowWaitBar(bool show)
+{
+    Qorv7BarWait1->setVisible(show);
+    Qorv7BarWait1->letProperty(qorv7bar::dispidEnable, show);
+}
+
+void FrmMain::ShowLog(const QString &strLog, int16_t LogClear)
+{
+    if (LogClear == -1)
+        LogTxtBox->setText({});
+    if (strLog.isEmpty())
+        return;
+    QString text = LogTxtBox->text();
+    if (!text.isEmpty())
+        text += Crlf;
+    LogTxtBox->setText(text + strLog);
+    LogTxtBox->setSelStart(int(LogTxtBox->text().size()));
+}
+
+// --- recorder choice and disc formats --------------------------------------
+
+void FrmMain::Combo1_Click()
+{
+    Dec::RecorderIndex = int16_t(Combo1->listIndex());
+    SetBurnPossibilities(Dec::RecorderIndex);
+    platform::settings::SaveSetting(build_.appName, QStringLiteral("Drive"), QStringLiteral("Default"), Combo1->text());
+    if (lblGraveur)
+        lblGraveur->setCaption(QStringLiteral("Graveur : ") + Combo1->text());
+}
+
+void FrmMain::SetBurnPossibilities(int16_t Burner)
+{
+    const int16_t b = int16_t(IMAPI_2::Recorders.at(size_t(Burner)).MediaBits);
+    setLook(QorvKnob2(0), b & 0x20);
+    if (b & 0x20)
+        enableOption(BDOptionButton1(1), b & 0x40);
+
+    const bool dvd = b & 4;
+    setLook(QorvKnob2(1), dvd);
+    setLook(QorvButtonAudio(0), dvd);
+    setLook(QorvButtonVideo(0), dvd);
+    if (dvd) {
+        enableOption(DVDOptionButton1(1), b & 8);
+        setLook(QorvButtonVideo(1), b & 8);
+    } else {
+        setLook(QorvButtonVideo(1), false);
+        setLook(QorvButtonVideo(2), false);
+    }
+
+    setLook(QorvKnob2(2), b & 1);
+    setLook(QorvButtonAudio(1), b & 1);
+}
+
+void FrmMain::QorvKnob2_Click(int Index)
+{
+    if (QorvKnob2(Index).backColor() == outside::knobGreyColor)
+        return;
+    Dec::DiscType = int16_t(Index);
+    PrepareDiscType(Dec::DiscType);
+    if (Dec::SpaceUsedOnMedia > Dec::MediaCapacity) {
+        const double m = std::floor(Dec::SpaceUsedOnMedia / 1024 / 1024);
+        MsgBox(QStringLiteral("Le disque inséré ne dispose pas de suffisamment de place pour graver ce répertoire.") + Crlf +
+                   Crlf + QStringLiteral("Veuillez insérer un disque de capacité supérieure à ") +
+                   QString::number(m, 'f', 0) + QStringLiteral(" Mo "),
+               rt::vbExclamation, build_.appName);
+        Dec::MediaType = -1;
+    }
+    if (Dec::MediaType != -1) {
+        Dec::BurnDataMode = 1;
+        Dec::BurnDataStep = 0;
+        RootContainer1(0).setTop(PageParked);
+        BurnDataContainer1(0).setTop(PageInView);
+    } else {
+        RootContainer1(0).setTop(PageInView);
+    }
+}
+
+// --- disc type -------------------------------------------------------------
+
+void FrmMain::PrepareDiscType(int16_t &t)
+{
+    Dec::MediaType = 0;
+    for (SorlFrame &frame : SorlFrame1)
+        frame.setLeft(FrameParked);
+    if (SorlFrame1.exists(t))
+        SorlFrame1(t).setLeft(FrameInView);
+    Combo2(2).clear();
+    for (SorlOptionButton &option : MultiSession)
+        enableOption(option, true);
+    choose(MultiSession(0));
+
+    if (t >= Dec::BluRay && t <= Dec::Cd) {
+        const FormatSettings &format = formatSettings(t);
+        Dec::MediaCapacity = format.capacity;
+        Label3->setCaption(QString::fromUtf8(format.title));
+        if (format.dataMode >= 0)
+            Combo2(0).setListIndex(format.dataMode);
+        Combo2(0).setEnabled(format.dataModeEnabled);
+        Combo2(1).setListIndex(format.fileSystem);
+        Combo2(1).setEnabled(format.fileSystemEnabled);
+        for (const QString &speed : format.speeds)
+            Combo2(2).addItem(speed);
+        Combo2(2).setListIndex(0);
+        ControlArray<SorlOptionButton> options[] = {BDOptionButton1, DVDOptionButton1, CDOptionButton1};
+        choose(options[t](0));
+        Dec::MediaType = format.mediaType;
+    } else if (t == Dec::DetectInserted && !DetectInsertedDisc(t)) {
+        return;
+    }
+    ShowCapacity();
+}
+
+bool FrmMain::DetectInsertedDisc(int16_t &t)
+{
+    Label3->setCaption(QStringLiteral("Disque de données"));
+    RootContainer1(0).setTop(PageParked);
+    rt::DoEvents();
+    ShowWaitBar(true);
+    Frame3DWait->setTop(WaitInView);
+    rt::DoEvents();
+    setMousePointer(vbHourglass);
+
+    std::vector<WriteSpeedEntry> speeds;
+    bool sessionImported = false;
+    bool mediaBlank = false;
+    // A row past the recorders (no recorder chosen) is checked as the spare row,
+    // which names no recorder.
+    const bool known = Dec::RecorderIndex >= 0 && size_t(Dec::RecorderIndex) < IMAPI_2::Recorders.size();
+    const QString text = known ? CheckRecorderAndMedia(IMAPI_2::Recorders[size_t(Dec::RecorderIndex)], speeds, true,
+                                                       &Dec::FreeSpaceOnMedia, &sessionImported, &mediaBlank, true)
+                               : QStringLiteral("Ce lecteur est indisponible ou n'est pas un graveur.");
+
+    setMousePointer(vbDefault);
+    Frame3DWait->setTop(WaitParked);
+    if (text.isEmpty()) {
+        ShowWaitBar(false);
+        Dec::MediaType = -1;
+        return false;
+    }
+    const QString s = text.trimmed();
+    const int16_t family = familyOf(s);
+    if (text.startsWith(QLatin1String("Le graveur est vide ")) || family < 0) {
+        Dec::MediaType = -1;
+        ShowWaitBar(false);
+        MsgBox(QStringLiteral("Le graveur est vide ou le média est incompatible à la gravure."), rt::vbExclamation,
+               QStringLiteral("Vérifiez le graveur et son média !"));
+        return false;
+    }
+
+    Label5->setCaption(s + QStringLiteral(" - Place disponible : ") + SizeTextMoGo(Dec::FreeSpaceOnMedia));
+    Dec::MediaCapacity = Dec::FreeSpaceOnMedia.toDouble();
+    if (sessionImported)
+        choose(MultiSession(1));
+    for (const WriteSpeedEntry &entry : speeds) {
+        const int16_t factor = entry.Factor.toInteger();
+        Combo2(2).addItem(factor != 0 ? QString::number(factor) + QLatin1Char('x') : entry.SectorsPerSecond.toString());
+    }
+    if (!speeds.empty())
+        Combo2(2).setListIndex(0);
+
+    t = family;
+    const FormatSettings &format = formatSettings(family);
+    if (format.dataMode >= 0)
+        Combo2(0).setListIndex(format.dataMode);
+    Combo2(0).setEnabled(format.dataModeEnabled);
+    Combo2(1).setListIndex(format.fileSystem);
+    Combo2(1).setEnabled(format.fileSystemEnabled);
+    ShowWaitBar(false);
+    // The medium a burn then asks for: the family's recordable type.
+    Dec::MediaType = format.mediaType;
+    return true;
+}
+
+void FrmMain::BDOptionButton1_Click(int Index)
+{
+    static const double capacities[] = {25000000000.0, 50000000000.0};
+    if (Index >= 0 && Index < 2)
+        Dec::MediaCapacity = capacities[Index];
+    ShowCapacity();
+}
+
+void FrmMain::DVDOptionButton1_Click(int Index)
+{
+    static const double capacities[] = {4700000000.0, 8500000000.0};
+    static const int16_t mediaTypes[] = {6, 8};
+    if (Index >= 0 && Index < 2) {
+        Dec::MediaCapacity = capacities[Index];
+        Dec::MediaType = mediaTypes[Index];
+    }
+    ShowCapacity();
+}
+
+void FrmMain::CDOptionButton1_Click(int Index)
+{
+    static const double capacities[] = {640000000.0, 700000000.0, 800000000.0};
+    if (Index >= 0 && Index < 3)
+        Dec::MediaCapacity = capacities[Index];
+    ShowCapacity();
+}
+
+void FrmMain::ShowCapacity()
+{
+    Label10->setCaption(SizeTextMoGo(Dec::MediaCapacity));
+    CalcSpaceOnMedia(0.0);
+}
+
+// --- used space ------------------------------------------------------------
+
+void FrmMain::CalcSpaceOnMedia(const Variant &SpaceToAdd)
+{
+    const double scale = Dec::MediaCapacity / 0.9;
+    Dec::SpaceUsedOnMedia += SpaceToAdd.toDouble();
+    // A disc without capacity is full as soon as anything is listed.
+    double p = scale > 0 ? Dec::SpaceUsedOnMedia / scale * 100 : (Dec::SpaceUsedOnMedia > 0 ? 100 : 0);
+    if (p > 100)
+        p = 100;
+    Qorv7CalcProgressBar1->letProperty(qorv7bar::dispidCalcValue, rt::CLng(p));
+    Label11->setCaption(SizeText(Dec::SpaceUsedOnMedia));
+}
+
+void FrmMain::ResetSpaceUsedOnMedia()
+{
+    Dec::SpaceUsedOnMedia = 0;
+    Qorv7CalcProgressBar1->letProperty(qorv7bar::dispidCalcValue, int32_t(0));
+}
+
+} // namespace mainwindow

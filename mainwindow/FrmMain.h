@@ -1,0 +1,192 @@
+// FrmMain, the main window: a wizard laid inside the tab strip QorvTab1. The tab
+// pages (RootContainer1) and the burn-data pages (BurnDataContainer1) are Frame3D
+// containers that are moved, never hidden: in view at Top 990, parked at -20000
+// (the options page at 20000 while tab 1 shows). Disc-type frames inside the
+// burn-settings page switch by Left 45 and 45000.
+//
+// Stacking order, fixed here and kept by the order the layout adds the controls
+// in (a control added later lies above those added before it): the tab pages
+// 0 to 3, then the burn-data pages 0, 1, 2 and 40, so that the list page (1)
+// covers the burn-settings page (0) when "Explorer les Fichiers" brings it over
+// it; above every page the window-level controls (logo, recorder label, round
+// button, arrows, busy bar) and, topmost, the waiting panel.
+//
+// The progress bars and the tab strip are user controls of their libraries,
+// loaded at run time and driven by dispatch identifier through their extenders.
+//
+// Faults of the original behaviour mended here:
+// - A detection whose text names no writable medium (an unavailable or
+//   unsupported recorder, an empty drive) is refused like an empty recorder.
+// - A detection sets MediaType to the requested medium of the detected family
+//   (18 Blu-ray, 6 DVD, 2 CD), so that a burn has an expected medium.
+// - A tab pressed on the tab pages parks every burn-data page before it shows
+//   its own, so no burn-data page can stay in view behind the tab pages.
+// - A capacity of 0 shows an empty gauge instead of dividing by zero.
+#pragma once
+
+#include "Build.h"
+
+#include "common/IMAPI_2.h"
+
+#include "platform/controls/Extender.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Image.h"
+#include "platform/forms/ImageList.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/ListView.h"
+#include "platform/forms/TextBox.h"
+#include "platform/outside/QorvKnob.h"
+#include "platform/outside/SorlControls.h"
+#include "platform/runtime/Variant.h"
+
+namespace mainwindow {
+
+using platform::controls::Extender;
+using platform::forms::ControlArray;
+using platform::outside::Frame3D;
+using platform::outside::QorvKnob;
+using platform::outside::SorlFrame;
+using platform::outside::SorlOptionButton;
+
+// Page positions (Top, twips).
+constexpr double PageInView = 990;
+constexpr double PageParked = -20000;
+constexpr double OptionsParked = 20000;
+// Disc-type frames (Left, twips).
+constexpr double FrameInView = 45;
+constexpr double FrameParked = 45000;
+// The waiting panel (Top, twips).
+constexpr double WaitInView = 2655;
+constexpr double WaitParked = 26550;
+
+class FrmMain : public platform::forms::Form {
+public:
+    // `commandLine`: the program's arguments joined by one blank (CommandLine.h).
+    FrmMain(const Build &build, QString commandLine);
+    ~FrmMain() override;
+
+    const Build &build() const { return build_; }
+
+    void ShowLog(const QString &strLog, int16_t LogClear = 0);
+    void ShowBurndataContainer(int16_t Step);
+    void ResetContainer();
+    void SetBurnPossibilities(int16_t Burner);
+    void CalcSpaceOnMedia(const platform::runtime::Variant &SpaceToAdd);
+    void ResetSpaceUsedOnMedia();
+    void PutDir(QString &sBuffer);
+    void PutFile(QString &sBuffer);
+
+    // The tab strip's selected tab, read and assigned by dispatch identifier.
+    int32_t selectedTab() const;
+    void setSelectedTab(int32_t tab);
+
+    // --- controls, by the names the window gives them --------------------
+    Extender *QorvTab1 = nullptr;
+    platform::forms::Image *Image1 = nullptr;
+    platform::forms::Label *lblGraveur = nullptr;
+    QorvKnob *QorvKnob1 = nullptr;
+    QorvKnob *NextButton = nullptr;
+    QorvKnob *PreviousButton = nullptr;
+    Extender *Qorv7BarWait1 = nullptr;
+    Frame3D *Frame3DWait = nullptr;
+    platform::forms::Label *MessageWait = nullptr;
+
+    ControlArray<Frame3D> RootContainer1;
+    ControlArray<Frame3D> BurnDataContainer1;
+    ControlArray<platform::forms::Label> Label2;
+    platform::forms::Label *lblDossier = nullptr;
+    platform::forms::Label *Label1 = nullptr;
+    platform::forms::ComboBox *Combo1 = nullptr;
+    ControlArray<QorvKnob> QorvKnob2;
+    ControlArray<QorvKnob> QorvButtonAudio;
+    ControlArray<QorvKnob> QorvButtonVideo;
+
+    // Options page.
+    ControlArray<SorlFrame> SorlFrameOption;
+    QorvKnob *BurnISO = nullptr;
+    platform::forms::Label *Label15 = nullptr;
+    platform::forms::TextBox *RepTempTxt = nullptr;
+    platform::outside::SorlCommand *TempSearch = nullptr;
+    QorvKnob *GraveurPossibilities = nullptr;
+    QorvKnob *EraseDiscbutton = nullptr;
+    platform::forms::Label *lblErase = nullptr;
+
+    // Burn settings.
+    platform::forms::Label *Label3 = nullptr;
+    SorlFrame *SorlFrame2 = nullptr;
+    ControlArray<platform::forms::ComboBox> Combo2;
+    ControlArray<SorlOptionButton> MultiSession;
+    ControlArray<SorlFrame> SorlFrame1;
+    ControlArray<SorlOptionButton> BDOptionButton1;
+    ControlArray<SorlOptionButton> DVDOptionButton1;
+    ControlArray<SorlOptionButton> CDOptionButton1;
+    platform::forms::Label *Label5 = nullptr;
+    QorvKnob *QorSuivant = nullptr;
+    QorvKnob *QorFichiers = nullptr;
+
+    // List of items.
+    platform::forms::ListView *ListFile = nullptr;
+    platform::forms::ImageList *ImageList1 = nullptr;
+    platform::forms::TextBox *DiscName = nullptr;
+    QorvKnob *QorvKnob3 = nullptr, *QorvKnob4 = nullptr, *QorvKnob5 = nullptr, *QorvKnob6 = nullptr,
+             *QorvKnob7 = nullptr, *QorvKnob8 = nullptr, *QorvKnob9 = nullptr;
+    Extender *Qorv7CalcProgressBar1 = nullptr;
+    platform::forms::Label *Label10 = nullptr;
+    platform::forms::Label *Label11 = nullptr;
+    QorvKnob *QorFermer = nullptr;
+
+    // Burn page.
+    platform::forms::Label *Label13 = nullptr;
+    platform::forms::Label *Label14 = nullptr;
+    Extender *Qorv7ProgressBar1 = nullptr;
+    Extender *FileBar = nullptr;
+    platform::forms::TextBox *LogTxtBox = nullptr;
+    ControlArray<QorvKnob> BurnButton;
+    platform::forms::CommandButton *Commandpoke = nullptr;
+    platform::forms::CommandButton *Commandundo = nullptr;
+    platform::forms::TextBox *DDETool = nullptr;
+
+    // Window fields.
+    bool NoRecorderFound = false;
+    bool FirstActivation = false;
+
+private:
+    // FrmMainLayout.cpp: every control with its design values.
+    void layOut();
+    void layOutWindowLevel();
+    void layOutDiscFormatPage();
+    void layOutHiddenFormatPages();
+    void layOutOptionsPage();
+    void layOutBurnSettingsPage();
+    void layOutListPage();
+    void layOutBurnPage();
+    void connectHandlers();
+
+    void Form_Load();
+    void Form_Activate();
+    void QorvTab1_TabPressed(int16_t PreviousTab);
+    void NextButton_Click();
+    void PreviousButton_Click();
+    void QorSuivant_Click();
+    void QorFichiers_Click();
+    void QorFermer_Click();
+    void QorvKnob1_Click();
+    void Combo1_Click();
+    void QorvKnob2_Click(int Index);
+    void PrepareDiscType(int16_t &t);
+    bool DetectInsertedDisc(int16_t &t);
+    void BDOptionButton1_Click(int Index);
+    void DVDOptionButton1_Click(int Index);
+    void CDOptionButton1_Click(int Index);
+    void ShowWaitBar(bool show);
+    void ResetBurnPage();
+    void ShowCapacity();
+    bool LoadFolderContent(QString &path);
+    QString BrowseFolderToBurn();
+
+    const Build &build_;
+    QString commandLine_;
+};
+
+} // namespace mainwindow

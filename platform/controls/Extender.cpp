@@ -1,0 +1,88 @@
+#include "Extender.h"
+
+#include "platform/forms/Form.h"
+#include "platform/runtime/Error.h"
+
+#include <QWidget>
+
+namespace platform::controls {
+
+namespace {
+
+// The form's colours and font as the control runtime passes them. The forms layer
+// and the control layer each keep their own colour and font types; this is the
+// one place where one becomes the other.
+AmbientProperties ambientOf(const forms::Window &window, const QString &displayName)
+{
+    AmbientProperties ambient;
+    ambient.BackColor = OleColor(window.backColor());
+    ambient.ForeColor = OleColor(window.foreColor());
+    const forms::Font &font = window.font();
+    ambient.Font = controls::Font(font.name, font.size);
+    ambient.Font.setBold(font.bold);
+    ambient.Font.setItalic(font.italic);
+    ambient.Font.setUnderline(font.underline);
+    ambient.DisplayName = displayName;
+    return ambient;
+}
+
+} // namespace
+
+Extender::Extender() : Control(runtime::vbButtonFace, runtime::vbButtonText)
+{
+    setWidget(new QWidget);
+}
+
+Extender::~Extender()
+{
+    if (object_)
+        object_->unload();
+}
+
+void Extender::create(const QString &progIdOrClsid)
+{
+    std::unique_ptr<UserControl> made = ComponentRegistry::instance().create(progIdOrClsid);
+    made->setAmbient(ambientOf(form(), name()));
+    made->setParent(widget());
+    made->connectEvents([this](DispId, const QString &eventName, Arguments &args) {
+        if (onEvent)
+            onEvent(eventName, args);
+    });
+    object_ = made.release(); // the extender's widget owns it from here
+    object_->initNew();
+    object_->move(0, 0);
+    object_->setExtent(width(), height());
+    object_->show();
+}
+
+UserControl &Extender::hosted() const
+{
+    if (!object_)
+        runtime::raiseError(91); // object variable not set
+    return *object_;
+}
+
+Value Extender::getProperty(DispId id, Arguments args) const { return hosted().getProperty(id, std::move(args)); }
+
+void Extender::letProperty(DispId id, const Value &value, Arguments index)
+{
+    hosted().letProperty(id, value, std::move(index));
+}
+
+void Extender::setProperty(DispId id, const Value &object, Arguments index)
+{
+    hosted().setProperty(id, object, std::move(index));
+}
+
+Value Extender::callMethod(DispId id, Arguments args) { return hosted().callMethod(id, std::move(args)); }
+
+QWidget *Extender::clientArea() const { return object_ ? static_cast<QWidget *>(object_) : widget(); }
+
+void Extender::applyGeometry()
+{
+    Control::applyGeometry();
+    if (object_)
+        object_->setExtent(width(), height());
+}
+
+} // namespace platform::controls

@@ -1,0 +1,446 @@
+// Scenarios of the main window: the program is started on a folder with
+// emulated recorders, the user's answers are scripted and the clock is virtual.
+#include "EmulationFixture.h"
+
+#include "mainwindow/FrmMain.h"
+
+#include "progressbars/Qorv7CalcProgressBar.h"
+
+#include "common/Dec.h"
+#include "common/SizeAndPaths.h"
+
+#include "platform/runtime/App.h"
+#include "platform/settings/Settings.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+using namespace mainwindow;
+using common::Dec::BurnDataMode;
+namespace Dec = common::Dec;
+namespace rt = platform::runtime;
+
+namespace {
+
+const QString NoRecorder = QStringLiteral("Votre système ne semble pas posséder de graveur compatible. ");
+const QString InsertDisc = QStringLiteral("Merci de mettre un CD");
+const QString Refused = QStringLiteral("Le graveur est vide ou le média est incompatible à la gravure.");
+const QString TooSmall = QStringLiteral("ne dispose pas de suffisamment de place");
+const QString BlankDvd = QStringLiteral("vendor=ACME product=DVDW paths=/media/dvd profiles=CD-R,DVD+R,DVD+R-DL "
+                                        "medium=DVD+R medium-speeds=2770,5540");
+
+class MainWindow : public discmaster_testing::EmulationFixture {
+protected:
+    MainWindow()
+    {
+        rt::App::setTitle(QStringLiteral("Dunmarel"));
+        rt::setBeepHook([this] { ++beeps; });
+        Dec::BurnDataMode = Dec::BurnDataStep = 0;
+        Dec::MediaType = Dec::DiscType = Dec::RecorderIndex = 0;
+        Dec::MediaCapacity = Dec::SpaceUsedOnMedia = 0;
+        Dec::FreeSpaceOnMedia = rt::Variant();
+        Dec::BurnSucceeded = false;
+        writeFile(QStringLiteral("folder/notes.txt"), QByteArray(1500, 'x'));
+    }
+    ~MainWindow() override
+    {
+        window.reset();
+        rt::setBeepHook({});
+        common::IMAPI_2::Recorders.clear();
+        common::IMAPI_2::DiscFormatData.reset();
+        rt::App::setTitle({});
+    }
+
+    QString folder() const { return scratch(QStringLiteral("folder")); }
+
+    // Starts the program on `commandLine` as its main does.
+    FrmMain &start(const QString &commandLine)
+    {
+        window = std::make_unique<FrmMain>(dunmarelBuild(), commandLine);
+        platform::forms::Program::runHandler([&] { window->show(); });
+        return *window;
+    }
+    FrmMain &startOnFolder() { return start(QLatin1Char('"') + folder() + QStringLiteral("\" -n Mon disque")); }
+
+    // Presses "Insérer un disque vierge", answering the request for a disc.
+    void detect()
+    {
+        responder.answerMessage(rt::vbOK, InsertDisc);
+        window->QorvKnob2(3).click();
+    }
+
+    double top(platform::forms::Window &page) const { return page.top(); }
+    // The value the gauge comes to rest at once it has glided there.
+    int32_t gauge()
+    {
+        clock.advance(60);
+        const auto &bar = dynamic_cast<const qorv7bar::Qorv7CalcProgressBar &>(*window->Qorv7CalcProgressBar1->object());
+        EXPECT_FALSE(bar.gliding());
+        return bar.Value();
+    }
+    const rt::MessageBoxRequest &lastMessage() const { return responder.messages().back(); }
+
+    void clickTab(int tab)
+    {
+        // The captions lie in the tab row: tab 1 from 50 pixels on, tab 2 after its 110 pixels.
+        QWidget *strip = window->QorvTab1->object();
+        QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(tab == 1 ? 100 : 205, 16));
+    }
+
+    std::unique_ptr<FrmMain> window;
+    int beeps = 0;
+};
+
+TEST_F(MainWindow, StartsOnTheDiscFormatPageWithTheFolderListed)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    ASSERT_TRUE(w.loaded());
+    EXPECT_EQ(w.caption(), QStringLiteral("Dunmarel"));
+    EXPECT_EQ(w.lblDossier->caption(), QStringLiteral("Gravure du contenu du dossier :\r\nfolder"));
+    EXPECT_EQ(w.DiscName->text(), QStringLiteral("Mon disque"));
+    EXPECT_EQ(w.selectedTab(), 1);
+    EXPECT_EQ(top(w.RootContainer1(0)), PageInView);
+    EXPECT_EQ(top(w.RootContainer1(3)), OptionsParked);
+    for (int page : {0, 1, 2})
+        EXPECT_EQ(top(w.BurnDataContainer1(page)), PageParked);
+    EXPECT_EQ(top(w.BurnDataContainer1(40)), 99000); // never shown
+    EXPECT_EQ(Dec::MediaCapacity, 26843545600.0);
+    ASSERT_EQ(w.ListFile->listItems().count(), 1);
+    EXPECT_EQ(w.ListFile->listItems().item(1).subItem(5), QStringLiteral("1500"));
+    EXPECT_EQ(Dec::SpaceUsedOnMedia, 1500);
+    EXPECT_EQ(w.RepTempTxt->text(), common::GetTempDir().toString());
+}
+
+TEST_F(MainWindow, ADiscNameLongerThan32CharactersIsCut)
+{
+    make(BlankDvd);
+    FrmMain &w = start(QLatin1Char('"') + folder() + QStringLiteral("\" -n ") + QString(40, QLatin1Char('d')));
+    EXPECT_EQ(w.DiscName->text(), QString(32, QLatin1Char('d')));
+}
+
+TEST_F(MainWindow, WithoutAFolderTheChooserOpensAndCancellingEndsQuietly)
+{
+    make(BlankDvd);
+    responder.answerFileDialog(std::nullopt);
+    FrmMain &w = start({});
+    EXPECT_EQ(responder.fileDialogs().size(), 1u);
+    EXPECT_TRUE(responder.messages().empty());
+    EXPECT_FALSE(w.loaded());
+    EXPECT_FALSE(w.shown());
+}
+
+TEST_F(MainWindow, AFolderChosenInTheChooserIsBurnt)
+{
+    make(BlankDvd);
+    responder.answerFileDialog(QStringList{folder()});
+    FrmMain &w = start({});
+    ASSERT_TRUE(w.loaded());
+    EXPECT_EQ(w.DiscName->text(), QStringLiteral("folder"));
+}
+
+TEST_F(MainWindow, AnEmptyFolderEndsTheProgramWithItsMessage)
+{
+    make(BlankDvd);
+    QDir().mkpath(scratch(QStringLiteral("empty/sub")));
+    responder.answerMessage(rt::vbOK, QStringLiteral("vide ou n'existe pas"));
+    FrmMain &w = start(scratch(QStringLiteral("empty")));
+    EXPECT_FALSE(w.loaded());
+    EXPECT_EQ(lastMessage().style, 4112);
+}
+
+TEST_F(MainWindow, NoRecorderShowsTheMessageOnceAndEnds)
+{
+    responder.answerMessage(rt::vbOK, NoRecorder);
+    FrmMain &w = startOnFolder();
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(lastMessage().prompt, NoRecorder);
+    EXPECT_EQ(lastMessage().style, rt::vbExclamation);
+    EXPECT_EQ(lastMessage().title, QStringLiteral("Dunmarel"));
+    EXPECT_FALSE(w.loaded());
+}
+
+TEST_F(MainWindow, TheSavedRecorderIsChosenAgain)
+{
+    make(QStringLiteral("a vendor=ONE product=First paths=/media/a profiles=CD-R"));
+    make(QStringLiteral("b vendor=TWO product=Second paths=/media/b profiles=CD-R,DVD+R"));
+    platform::settings::SaveSetting(QStringLiteral("Dunmarel"), QStringLiteral("Drive"), QStringLiteral("Default"),
+                                    QStringLiteral("TWO:Second (/media/b)"));
+    FrmMain &w = startOnFolder();
+    EXPECT_EQ(w.Combo1->listCount(), 2);
+    EXPECT_EQ(w.Combo1->listIndex(), 1);
+    EXPECT_EQ(Dec::RecorderIndex, 1);
+    EXPECT_EQ(w.lblGraveur->caption(), QStringLiteral("Graveur : TWO:Second (/media/b)"));
+    // DVD but no Blu-ray and no double layer.
+    EXPECT_TRUE(w.QorvKnob2(0).grey());
+    EXPECT_FALSE(w.QorvKnob2(1).grey());
+    EXPECT_FALSE(w.QorvKnob2(3).grey());
+    EXPECT_EQ(w.DVDOptionButton1(1).dispatchGet(platform::outside::dispidOptionEnabled).toBool(), false);
+}
+
+TEST_F(MainWindow, ASavedRecorderNoLongerPresentGivesWayToTheFirst)
+{
+    make(QStringLiteral("a vendor=ONE product=First paths=/media/a profiles=CD-R"));
+    platform::settings::SaveSetting(QStringLiteral("Dunmarel"), QStringLiteral("Drive"), QStringLiteral("Default"),
+                                    QStringLiteral("GONE:Away (/media/z)"));
+    FrmMain &w = startOnFolder();
+    EXPECT_EQ(w.Combo1->listIndex(), 0);
+    EXPECT_EQ(platform::settings::GetSetting(QStringLiteral("Dunmarel"), QStringLiteral("Drive"), QStringLiteral("Default")),
+              QStringLiteral("ONE:First (/media/a)"));
+}
+
+TEST_F(MainWindow, NextAndPreviousWrapOnTheTwoTabs)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    w.NextButton->click();
+    EXPECT_EQ(w.selectedTab(), 2);
+    EXPECT_EQ(top(w.RootContainer1(3)), PageInView);
+    EXPECT_EQ(top(w.RootContainer1(0)), PageParked);
+    w.NextButton->click();
+    EXPECT_EQ(w.selectedTab(), 1);
+    w.PreviousButton->click();
+    EXPECT_EQ(w.selectedTab(), 2);
+    w.PreviousButton->click();
+    EXPECT_EQ(w.selectedTab(), 1);
+    EXPECT_EQ(top(w.RootContainer1(0)), PageInView);
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(MainWindow, TheBurnDataPagesBeepAtBothEnds)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    detect();
+    ASSERT_EQ(BurnDataMode, 1);
+    w.PreviousButton->click();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(Dec::BurnDataStep, 0);
+    EXPECT_EQ(top(w.BurnDataContainer1(0)), PageInView);
+
+    w.NextButton->click();
+    EXPECT_EQ(top(w.BurnDataContainer1(0)), PageParked);
+    EXPECT_EQ(top(w.BurnDataContainer1(1)), PageInView);
+    w.ShowLog(QStringLiteral("ancienne ligne"));
+    w.NextButton->click();
+    EXPECT_EQ(top(w.BurnDataContainer1(2)), PageInView);
+    EXPECT_EQ(w.LogTxtBox->text(), QString());
+    EXPECT_TRUE(w.BurnButton(0).visible() && w.BurnButton(1).visible());
+    EXPECT_FALSE(w.BurnButton(2).visible());
+    w.NextButton->click();
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(Dec::BurnDataStep, 2);
+    EXPECT_EQ(top(w.BurnDataContainer1(2)), PageInView);
+
+    // The round button leads back to the tab page; there it ends the program.
+    w.QorvKnob1->click();
+    EXPECT_EQ(BurnDataMode, 0);
+    EXPECT_EQ(top(w.BurnDataContainer1(2)), PageParked);
+    EXPECT_EQ(top(w.RootContainer1(0)), PageInView);
+    w.QorvKnob1->click();
+    EXPECT_FALSE(w.loaded());
+}
+
+TEST_F(MainWindow, ATabClickOnABurnDataPageIsUndoneEveryTime)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    detect();
+    ASSERT_EQ(BurnDataMode, 1);
+    for (int click = 0; click < 3; ++click) {
+        clickTab(2);
+        EXPECT_EQ(w.selectedTab(), 1) << "click " << click;
+        EXPECT_EQ(top(w.BurnDataContainer1(0)), PageInView);
+        EXPECT_EQ(top(w.RootContainer1(3)), OptionsParked);
+    }
+}
+
+TEST_F(MainWindow, ATabClickOnTheTabPagesParksEveryBurnDataPage)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    w.BurnDataContainer1(1).setTop(PageInView);
+    clickTab(2);
+    EXPECT_EQ(w.selectedTab(), 2);
+    EXPECT_EQ(top(w.BurnDataContainer1(1)), PageParked);
+    EXPECT_EQ(top(w.RootContainer1(3)), PageInView);
+}
+
+TEST_F(MainWindow, ABlankDvdIsDetected)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    detect();
+    const double free = Dec::FreeSpaceOnMedia.toDouble();
+    EXPECT_GT(free, 4e9);
+    EXPECT_EQ(w.Label5->caption(), QStringLiteral("DVD+R - Place disponible : ") + common::SizeTextMoGo(free));
+    EXPECT_EQ(w.Label3->caption(), QStringLiteral("Disque de données"));
+    EXPECT_EQ(Dec::MediaCapacity, free);
+    EXPECT_EQ(w.Label10->caption(), common::SizeTextMoGo(free));
+    EXPECT_EQ(Dec::DiscType, Dec::Dvd);
+    EXPECT_EQ(Dec::MediaType, 6);
+    ASSERT_EQ(w.Combo2(2).listCount(), 2);
+    EXPECT_EQ(w.Combo2(2).list(0), QStringLiteral("4x"));
+    EXPECT_EQ(w.Combo2(2).list(1), QStringLiteral("8x"));
+    EXPECT_EQ(w.Combo2(2).listIndex(), 0);
+    EXPECT_EQ(w.Combo2(1).text(), QStringLiteral("Joliet"));
+    EXPECT_FALSE(w.Combo2(0).enabled());
+    EXPECT_EQ(w.MultiSession(0).value(), 1);
+    EXPECT_EQ(w.SorlFrame1(3).left(), FrameInView);
+    EXPECT_EQ(w.SorlFrame1(1).left(), FrameParked);
+    EXPECT_EQ(BurnDataMode, 1);
+    EXPECT_EQ(top(w.RootContainer1(0)), PageParked);
+    EXPECT_EQ(top(w.BurnDataContainer1(0)), PageInView);
+    EXPECT_EQ(w.Frame3DWait->top(), WaitParked);
+    EXPECT_FALSE(w.Qorv7BarWait1->visible());
+}
+
+struct Refusal {
+    const char *name;
+    const char *description;
+    bool asksForDisc;
+};
+
+class MainWindowRefusal : public MainWindow, public testing::WithParamInterface<Refusal> {};
+
+// An empty drive, and a recorder that cannot be used, are refused alike.
+TEST_P(MainWindowRefusal, StaysOnTheDiscFormatPage)
+{
+    make(QString::fromUtf8(GetParam().description));
+    FrmMain &w = startOnFolder();
+    const QString capacity = w.Label10->caption();
+    if (GetParam().asksForDisc)
+        responder.answerMessage(rt::vbOK, InsertDisc);
+    responder.answerMessage(rt::vbOK, Refused);
+    w.QorvKnob2(3).click();
+    EXPECT_EQ(lastMessage().prompt, Refused);
+    EXPECT_EQ(lastMessage().style, rt::vbExclamation);
+    EXPECT_EQ(lastMessage().title, QStringLiteral("Vérifiez le graveur et son média !"));
+    EXPECT_EQ(Dec::MediaType, -1);
+    EXPECT_EQ(BurnDataMode, 0);
+    EXPECT_EQ(top(w.RootContainer1(0)), PageInView);
+    EXPECT_EQ(top(w.BurnDataContainer1(0)), PageParked);
+    EXPECT_EQ(w.Label10->caption(), capacity);
+    EXPECT_FALSE(w.Qorv7BarWait1->visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowRefusal,
+                         testing::Values(Refusal{"EmptyDrive", "r profiles=DVD+R medium=none", true},
+                                         Refusal{"UnusableRecorder", "r fail-init", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, DecliningToInsertADiscIsASilentRefusal)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    responder.answerMessage(rt::vbCancel, InsertDisc);
+    w.QorvKnob2(3).click();
+    EXPECT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(Dec::MediaType, -1);
+    EXPECT_EQ(top(w.RootContainer1(0)), PageInView);
+}
+
+TEST_F(MainWindow, AFolderLargerThanTheDiscIsRefused)
+{
+    make(BlankDvd);
+    QFile big(scratch(QStringLiteral("folder/big.img")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(5000000000));
+    big.close();
+    FrmMain &w = startOnFolder();
+    responder.answerMessage(rt::vbOK, InsertDisc);
+    responder.answerMessage(rt::vbOK, TooSmall);
+    w.QorvKnob2(3).click();
+    const double used = 5000000000.0 + 1500;
+    EXPECT_EQ(lastMessage().prompt,
+              QStringLiteral("Le disque inséré ne dispose pas de suffisamment de place pour graver ce répertoire.\r\n\r\n"
+                             "Veuillez insérer un disque de capacité supérieure à %1 Mo ")
+                  .arg(qint64(used / 1024 / 1024)));
+    EXPECT_TRUE(lastMessage().prompt.contains(QStringLiteral(" 4768 Mo ")));
+    EXPECT_EQ(lastMessage().style, rt::vbExclamation);
+    EXPECT_EQ(lastMessage().title, QStringLiteral("Dunmarel"));
+    EXPECT_EQ(Dec::MediaType, -1);
+    EXPECT_EQ(BurnDataMode, 0);
+    EXPECT_EQ(top(w.RootContainer1(0)), PageInView);
+    // The gauge measures against the detected disc, which the folder overfills.
+    EXPECT_EQ(gauge(), qRound(used / (Dec::FreeSpaceOnMedia.toDouble() / 0.9) * 100));
+    EXPECT_GT(gauge(), 91);
+}
+
+struct GaugeCase {
+    double capacity, used;
+    int32_t percent;
+};
+
+TEST_F(MainWindow, TheGaugePutsTheCapacityAtNinetyPercent)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    for (const GaugeCase &c : {GaugeCase{640000000, 576000000, 81}, GaugeCase{640000000, 640000000, 90},
+                               GaugeCase{640000000, 704000000, 99}, GaugeCase{640000000, 1280000000, 100},
+                               GaugeCase{0, 0, 0}, GaugeCase{0, 10, 100}}) {
+        w.ResetSpaceUsedOnMedia();
+        Dec::MediaCapacity = c.capacity;
+        w.CalcSpaceOnMedia(c.used);
+        EXPECT_EQ(gauge(), c.percent) << c.capacity << " " << c.used;
+        EXPECT_EQ(w.Label11->caption(), common::SizeText(c.used));
+    }
+    w.CalcSpaceOnMedia(-10.0);
+    EXPECT_EQ(Dec::SpaceUsedOnMedia, 0);
+}
+
+TEST_F(MainWindow, TheDvdOptionsSetCapacityAndMediumType)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    Dec::DiscType = Dec::Dvd;
+    w.QorvKnob2(1).setBackColor(platform::outside::knobActiveColor);
+    w.QorvKnob2(1).click();
+    EXPECT_EQ(Dec::MediaCapacity, 4700000000.0);
+    EXPECT_EQ(Dec::MediaType, 6);
+    EXPECT_EQ(w.Combo2(2).list(0), QStringLiteral("Maximum"));
+    EXPECT_EQ(w.Combo2(2).listCount(), 6);
+    w.DVDOptionButton1(1).setValue(1);
+    EXPECT_EQ(Dec::MediaCapacity, 8500000000.0);
+    EXPECT_EQ(Dec::MediaType, 8);
+    w.DVDOptionButton1(0).setValue(1);
+    EXPECT_EQ(Dec::MediaCapacity, 4700000000.0);
+    EXPECT_EQ(Dec::MediaType, 6);
+}
+
+TEST_F(MainWindow, TheLogSeparatesLinesWithCrLf)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    w.ShowLog(QStringLiteral("un"));
+    w.ShowLog({});
+    w.ShowLog(QStringLiteral("deux"));
+    w.ShowLog(QStringLiteral("trois"));
+    EXPECT_EQ(w.LogTxtBox->text(), QStringLiteral("un\r\ndeux\r\ntrois"));
+    EXPECT_EQ(w.LogTxtBox->selStart(), w.LogTxtBox->text().size());
+    w.ShowLog({}, -1);
+    EXPECT_EQ(w.LogTxtBox->text(), QString());
+}
+
+TEST_F(MainWindow, TheFilesButtonLaysTheListOverTheSettings)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    detect();
+    w.QorFichiers->click();
+    EXPECT_EQ(top(w.BurnDataContainer1(1)), PageInView);
+    EXPECT_EQ(Dec::BurnDataStep, 0);
+    // The list page lies above the settings page.
+    QWidget *parent = w.BurnDataContainer1(1).widget()->parentWidget();
+    EXPECT_GT(parent->children().indexOf(w.BurnDataContainer1(1).widget()),
+              parent->children().indexOf(w.BurnDataContainer1(0).widget()));
+    w.QorFermer->click();
+    EXPECT_EQ(top(w.BurnDataContainer1(1)), PageParked);
+    w.QorSuivant->click();
+    EXPECT_EQ(Dec::BurnDataStep, 2);
+    EXPECT_EQ(top(w.BurnDataContainer1(0)), PageParked);
+    EXPECT_EQ(top(w.BurnDataContainer1(2)), PageInView);
+}
+
+} // namespace
