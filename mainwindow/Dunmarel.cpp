@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "FrmMain.h"
 
+#include "platform/dde/FormLinks.h"
 #include "platform/runtime/App.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    platform::dde::FormLinks links; // the cancel window's link
     platform::runtime::App::setTitle(QStringLiteral("Dunmarel"));
     mainwindow::FrmMain window(mainwindow::dunmarelBuild(), mainwindow::joinArguments(application.arguments().mid(1)));
     return platform::forms::Program::run([&] { window.show(); });

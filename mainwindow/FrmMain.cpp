@@ -101,6 +101,7 @@ QString sizeDigits(double size) { return rt::Format(size, QString(34, QLatin1Cha
 FrmMain::FrmMain(const Build &build, QString commandLine) : build_(build), commandLine_(std::move(commandLine))
 {
     layOut();
+    connectWriteHandlers();
 }
 
 FrmMain::~FrmMain() = default;

@@ -38,6 +38,8 @@
 #include "platform/forms/TextBox.h"
 #include "platform/outside/QorvKnob.h"
 #include "platform/outside/SorlControls.h"
+#include "platform/discmaster/DiscMaster.h"
+#include "platform/runtime/App.h"
 #include "platform/runtime/Variant.h"
 
 namespace mainwindow {
@@ -184,6 +186,54 @@ private:
     void ShowCapacity();
     bool LoadFolderContent(QString &path);
     QString BrowseFolderToBurn();
+
+
+    // --- the writes: data disc, ISO image file, erase --------------------
+    // (DataBurn.cpp, CancelLink.cpp, IsoBurn.cpp, Erase.cpp)
+public:
+    // The folder the cancel-button program is found below: the program's own.
+    QString ProgramFolder = platform::runtime::App::path();
+    // Whether a burn, a save, an ISO burn or an erase is running.
+    bool operationRunning() const { return operationRunning_; }
+
+    std::shared_ptr<platform::discmaster::MsftDiscFormat2Data> dataWriter1;
+    std::shared_ptr<platform::discmaster::MsftDiscFormat2Erase> DataEraser;
+    // The data writer's progress event.
+    void dataWriter1_Update(QObject *object, const platform::discmaster::DataWriterProgress &progress);
+    // The eraser's progress event.
+    void DataEraser_Update(QObject *object, int32_t elapsed, int32_t total);
+
+private:
+    // Marks one operation as running for its lifetime.
+    class RunningOperation {
+    public:
+        explicit RunningOperation(FrmMain &window) : window_(window) { window_.operationRunning_ = true; }
+        ~RunningOperation() { window_.operationRunning_ = false; }
+        RunningOperation(const RunningOperation &) = delete;
+        RunningOperation &operator=(const RunningOperation &) = delete;
+
+    private:
+        FrmMain &window_;
+    };
+    void connectWriteHandlers();
+    void BurnButton_Click(int Index);
+    void BurnISO_Click();
+    void EraseDiscbutton_Click();
+    void LaunchCancelWindow();
+    void QuitCancelWindow();
+    // A new data writer on `recorder` for this program, its progress going to dataWriter1_Update.
+    void newDataWriter(const std::shared_ptr<platform::discmaster::MsftDiscRecorder2> &recorder);
+    // The wait panel while the medium is checked.
+    void showMediumWait(bool show);
+    // The error lines of a failed burn, unless the user asked to stop.
+    void logBurnError(int32_t number, const QString &message);
+    // What every burn end does to the page: cancel window told, bars reset, writer released.
+    void resetAfterBurn();
+
+    bool operationRunning_ = false;
+    // Of dataWriter1_Update, for the window's lifetime.
+    bool CancelHandled = false;
+    bool WritingLogged = false;
 
     const Build &build_;
     QString commandLine_;

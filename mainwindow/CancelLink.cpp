@@ -1,0 +1,214 @@
+// The main window's side of a write: the cancel window beside it (started, linked
+// over DDE, told to end) and the data writer's progress, which lets messages run,
+// takes in a stop from either stop button and cancels the write.
+//
+// Also the guard of the running operations: while a burn, a save, an ISO burn or
+// an erase runs inside its handler, the window refuses to close, the round button
+// does nothing and so do the starters of other operations (the burn buttons, the
+// ISO burn, the erase and the disc-format buttons), so the program never ends in
+// the middle of a write and never starts a second operation on the recorder. The
+// stop button and the cancel window stay live.
+//
+// Choices of our own:
+// - The cancel-button program is started with an argument vector, never through a
+//   shell, and is not waited for; a program that is missing or cannot be started
+//   fails the write before anything is written (53 for a missing file, 75 else).
+// - A writing event with no sectors to write shows a progress of 0 % and leaves
+//   the bar as it is.
+#include "FrmMain.h"
+
+#include "progressbars/Qorv7Bar.h"
+
+#include "common/Dec.h"
+#include "common/SizeAndPaths.h"
+
+#include "platform/forms/Buttons.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace mainwindow {
+
+using namespace common;
+using platform::discmaster::DataWriterProgress;
+using platform::discmaster::MsftDiscFormat2Data;
+namespace rt = platform::runtime;
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+const QString Undo = QStringLiteral("Undo");
+
+} // namespace
+
+void FrmMain::connectWriteHandlers()
+{
+    const auto unlessRunning = [this](std::function<void(int)> handler) {
+        return [this, handler = std::move(handler)](int index) {
+            if (!operationRunning_ && handler)
+                handler(index);
+        };
+    };
+    for (QorvKnob &button : BurnButton)
+        button.onClick = [this, unlessRunning](int Index) {
+            // The stop button works while the operation runs; the starters only when none does.
+            if (Index == 2)
+                BurnButton_Click(Index);
+            else
+                unlessRunning([this](int i) { BurnButton_Click(i); })(Index);
+        };
+    BurnISO->onClick = unlessRunning([this](int) { BurnISO_Click(); });
+    EraseDiscbutton->onClick = unlessRunning([this](int) { EraseDiscbutton_Click(); });
+    QorvKnob1->onClick = unlessRunning(QorvKnob1->onClick);
+    for (QorvKnob &button : QorvKnob2)
+        button.onClick = unlessRunning(button.onClick);
+    onQueryUnload = [this](int &cancel, int) {
+        if (operationRunning_)
+            cancel = 1;
+    };
+    Commandundo->onClick = [this] { LaunchCancelWindow(); };
+    Commandpoke->onClick = [this] { QuitCancelWindow(); };
+}
+
+// --- the cancel window -----------------------------------------------------
+
+void FrmMain::LaunchCancelWindow()
+{
+    CancelHandled = false;
+    const QString name = build_.folderVariant ? QStringLiteral("Haltrix") : QStringLiteral("Revokel");
+    QString folder = ProgramFolder;
+    const QString path = AddBackslash(folder) + QStringLiteral("System/") + name + QStringLiteral(".sys");
+    if (!QProcess::startDetached(path, {}, ProgramFolder))
+        rt::raiseError(QFileInfo::exists(path) ? rt::PathFileAccessError : rt::FileNotFound, {}, path);
+    PumpMessages(20);
+    DDETool->setLinkMode(platform::forms::vbLinkNone);
+    DDETool->setLinkTopic(name + QStringLiteral("|Undo"));
+    DDETool->setLinkItem(QStringLiteral("Commande"));
+    DDETool->setLinkMode(platform::forms::vbLinkAutomatic);
+    DDETool->setText({});
+    DDETool->linkPoke();
+}
+
+void FrmMain::QuitCancelWindow()
+{
+    DDETool->setText(QStringLiteral("Quit"));
+    rt::ignoreFailure([this] { DDETool->linkPoke(); });
+}
+
+// --- write progress --------------------------------------------------------
+
+void FrmMain::newDataWriter(const std::shared_ptr<platform::discmaster::MsftDiscRecorder2> &recorder)
+{
+    dataWriter1 = std::make_shared<MsftDiscFormat2Data>();
+    dataWriter1->setRecorder(recorder);
+    dataWriter1->setClientName(QStringLiteral("Kalvenor"));
+    QObject::connect(dataWriter1.get(), &MsftDiscFormat2Data::Update, dataWriter1.get(),
+                     [this](QObject *object, const DataWriterProgress &progress) { dataWriter1_Update(object, progress); });
+}
+
+void FrmMain::dataWriter1_Update(QObject *, const DataWriterProgress &progress)
+{
+    PumpMessages(100);
+    if (CancelHandled)
+        return;
+    if (DDETool->text() == Undo || Dec::CancelRequested) {
+        CancelHandled = true;
+        Dec::CancelRequested = true;
+        const QString stopped = QStringLiteral("Annulation de la gravure par l'utilisateur");
+        Label14->setCaption(stopped);
+        ShowLog(stopped);
+        rt::DoEvents();
+        dataWriter1->CancelWrite();
+        return;
+    }
+
+    const int32_t action = progress.CurrentAction;
+    if (action != 4)
+        WritingLogged = false;
+    switch (action) {
+    case 0:
+        ShowLog(QStringLiteral("Vérification du média... "));
+        break;
+    case 1:
+        ShowLog(QStringLiteral("Formatage du media... "));
+        break;
+    case 2:
+        ShowLog(QStringLiteral("Initialisation du graveur... "));
+        Qorv7ProgressBar1->letProperty(qorv7bar::dispidValue, int32_t(0));
+        Label14->setCaption(QStringLiteral("Configuration du graveur"));
+        break;
+    case 3:
+        ShowLog(QStringLiteral("Calibration de la puissance du laser... "));
+        Qorv7ProgressBar1->letProperty(qorv7bar::dispidValue, int32_t(0));
+        break;
+    case 4: {
+        if (!WritingLogged) {
+            ShowLog(QStringLiteral("Gravure en cours..."));
+            WritingLogged = true;
+        }
+        const double fraction = progress.SectorCount > 0
+                                    ? double(progress.LastWrittenLba - progress.StartLba) / progress.SectorCount
+                                    : 0.0;
+        Label14->setCaption(QStringLiteral("Gravure en cours...") + Crlf + QStringLiteral("Progression :  ") +
+                            rt::FormatPercent(fraction) + QStringLiteral("  "));
+        if (progress.SectorCount > 0)
+            Qorv7ProgressBar1->letProperty(qorv7bar::dispidValue, rt::CLng(fraction * 100));
+        rt::DoEvents();
+        break;
+    }
+    case 5:
+        ShowLog(QStringLiteral("Ecriture des pistes d'entrée-sortie... "));
+        break;
+    case 6:
+        ShowLog(QStringLiteral("Gravure terminée."));
+        break;
+    case 7:
+        ShowLog(QStringLiteral("Vérification des données."));
+        ShowLog(QStringLiteral("         Veuillez patienter......."));
+        break;
+    default:
+        ShowLog(QStringLiteral("Action inconnue: ") + QString::number(action));
+        break;
+    }
+    rt::DoEvents();
+}
+
+// --- shared by the burns ---------------------------------------------------
+
+void FrmMain::showMediumWait(bool show)
+{
+    if (show) {
+        Qorv7BarWait1->letProperty(qorv7bar::dispidEnable, true);
+        Qorv7BarWait1->setVisible(true);
+        Frame3DWait->setTop(WaitInView);
+        rt::DoEvents();
+        setMousePointer(platform::forms::vbHourglass);
+    } else {
+        setMousePointer(platform::forms::vbArrow);
+        Frame3DWait->setTop(WaitParked);
+        Qorv7BarWait1->setVisible(false);
+    }
+}
+
+void FrmMain::logBurnError(int32_t number, const QString &message)
+{
+    if (number == 0 || Dec::CancelRequested || DDETool->text() == Undo)
+        return;
+    ShowLog(QStringLiteral("Une erreur est survenue : "));
+    ShowLog(QStringLiteral("            ") + message + QStringLiteral(" (Erreur n° ") + QString::number(number) +
+            QStringLiteral(") "));
+}
+
+void FrmMain::resetAfterBurn()
+{
+    QuitCancelWindow();
+    Qorv7ProgressBar1->letProperty(qorv7bar::dispidValue, int32_t(0));
+    FileBar->letProperty(qorv7bar::dispidValue, int32_t(0));
+    FileBar->setVisible(false);
+    dataWriter1.reset();
+}
+
+} // namespace mainwindow

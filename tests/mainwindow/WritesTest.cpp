@@ -1,0 +1,432 @@
+// Scenarios of the writes: an ISO image file burnt, a rewritable disc erased, the
+// write's progress and both ways to stop it, against emulated recorders and with
+// the real cancel-button program beside every write.
+#include "DdeTesting.h"
+#include "EmulationFixture.h"
+
+#include "mainwindow/FrmMain.h"
+
+#include "progressbars/Qorv7Bar.h"
+
+#include "common/Dec.h"
+#include "common/IMAPI_2.h"
+
+#include "platform/dde/DdeClientLink.h"
+#include "platform/dde/FormLinks.h"
+#include "platform/forms/Capture.h"
+#include "platform/runtime/App.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <memory>
+
+// Texts as texts in failure messages.
+void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
+using namespace mainwindow;
+namespace Dec = common::Dec;
+namespace rt = platform::runtime;
+using platform::discmaster::DataWriterProgress;
+
+namespace {
+
+const QString BlankDvd = QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=CD-R,DVD+R,DVD+RW "
+                                        "medium=DVD+R medium-speeds=2770,5540");
+const QString InsertDisc = QStringLiteral("Merci de mettre");
+const QString NewMedium = QStringLiteral("Voulez-vous réintroduire un nouveau média ?");
+const QString Succeeded = QStringLiteral("Gravure effectuée avec succès.");
+const QString EraseWarning = QStringLiteral("ATTENTION : Vous allez effacer");
+const QString EraseFull = QStringLiteral("effacement complet");
+const QString EraseFailed = QStringLiteral("Erreur au cours de la procédure d'effacement !");
+
+class Writes : public discmaster_testing::EmulationFixture {
+protected:
+    Writes()
+    {
+        qputenv("CANCELBUTTON_TEST_HOOKS", "1");
+        rt::App::setTitle(QStringLiteral("Dunmarel"));
+        Dec::BurnDataMode = Dec::BurnDataStep = 0;
+        Dec::MediaType = Dec::DiscType = Dec::RecorderIndex = 0;
+        Dec::MediaCapacity = Dec::SpaceUsedOnMedia = 0;
+        Dec::FreeSpaceOnMedia = rt::Variant();
+        Dec::BurnSucceeded = Dec::CancelRequested = false;
+        writeFile(QStringLiteral("folder/notes.txt"), QByteArray(1500, 'x'));
+    }
+    ~Writes() override
+    {
+        window.reset();
+        common::IMAPI_2::Recorders.clear();
+        common::IMAPI_2::DiscFormatData.reset();
+        common::IMAPI_2::DiscMaster.reset();
+        rt::App::setTitle({});
+        qunsetenv("CANCELBUTTON_TEST_HOOKS");
+    }
+
+    FrmMain &start()
+    {
+        window = std::make_unique<FrmMain>(
+            dunmarelBuild(), QLatin1Char('"') + scratch(QStringLiteral("folder")) + QStringLiteral("\" -n Mon disque"));
+        platform::forms::Program::runHandler([&] { window->show(); });
+        return *window;
+    }
+
+    QStringList log() const { return window->LogTxtBox->text().split(QStringLiteral("\r\n")); }
+
+    // An ISO image of a few hundred sectors, made by an independent tool.
+    QString makeIso()
+    {
+        writeFile(QStringLiteral("isotree/docs/lettre.txt"), QByteArray(300000, 'l'));
+        writeFile(QStringLiteral("isotree/photo.bin"), QByteArray(400000, 'p'));
+        const QString iso = scratch(QStringLiteral("image.iso"));
+        EXPECT_EQ(run(QStringLiteral("genisoimage"),
+                      {QStringLiteral("-quiet"), QStringLiteral("-J"), QStringLiteral("-o"), iso,
+                       scratch(QStringLiteral("isotree"))}),
+                  0);
+        return iso;
+    }
+
+    // Burns `iso` with the ISO burn, the recorder asking for the disc once.
+    void burnIso(const QString &iso)
+    {
+        responder.answerFileDialog(QStringList{iso});
+        responder.answerMessage(rt::vbOK, InsertDisc);
+        window->BurnISO->click();
+    }
+
+    // Runs `action` once, right after the window logged `line` (as a user reacting to it).
+    void whenLogged(const QString &line, std::function<void()> action)
+    {
+        window->LogTxtBox->textChanged.connect([this, line, action = std::move(action), done = false]() mutable {
+            if (!done && window->LogTxtBox->text().endsWith(line)) {
+                done = true;
+                QTimer::singleShot(0, action);
+            }
+        });
+    }
+
+    // The user presses the cancel window's button; returns once the main window saw it.
+    void pressCancelWindow()
+    {
+        trial.setLinkMode(0);
+        trial.setLinkTopic(QStringLiteral("Haltrix|Undo"));
+        trial.setLinkItem(QStringLiteral("Essai"));
+        trial.setLinkMode(1);
+        trial.linkPoke(QStringLiteral("[Click]"));
+        EXPECT_TRUE(ddetesting::pumpUntil([this] { return window->DDETool->text() == QLatin1String("Undo"); }));
+    }
+
+    // Whether no cancel window answers any more.
+    bool cancelWindowGone()
+    {
+        platform::dde::DdeClientLink probe;
+        probe.setLinkTopic(QStringLiteral("Haltrix|Undo"));
+        probe.setLinkItem(QStringLiteral("Commande"));
+        probe.setLinkTimeout(1);
+        return ddetesting::pumpUntil([&] { return !rt::ignoreFailure([&] { probe.setLinkMode(1); probe.setLinkMode(0); }); },
+                                     200);
+    }
+
+    // Whether another client can take the recorder now.
+    bool recorderFree()
+    {
+        return errorOf([] {
+                   auto recorder = recorderAt(0);
+                   recorder->AcquireExclusiveAccess(false, QStringLiteral("essai"));
+                   recorder->ReleaseExclusiveAccess();
+               }) == 0;
+    }
+
+    QByteArray mediumBytes(qint64 size) const
+    {
+        QFile image(folder(QStringLiteral("dvd")) + QStringLiteral("/medium.img"));
+        EXPECT_TRUE(image.open(QIODevice::ReadOnly));
+        return image.read(size);
+    }
+    QString mediumState() { return savedMedium(QStringLiteral("dvd")).value(QStringLiteral("state")).toString(); }
+
+    platform::dde::FormLinks links;
+    platform::dde::DdeClientLink trial;
+    std::unique_ptr<FrmMain> window;
+};
+
+// --- burning an ISO image file ---------------------------------------------
+
+TEST_F(Writes, AnIsoFileIsBurntByteForByteWithTheCancelWindowBeside)
+{
+    make(BlankDvd);
+    const QString iso = makeIso();
+    FrmMain &w = start();
+    burnIso(iso);
+
+    EXPECT_EQ(w.Label14->caption(), Succeeded);
+    EXPECT_EQ(log(), (QStringList{QStringLiteral("Initialisation..."), QStringLiteral("Initialisation du graveur..."),
+                                  QStringLiteral("Chargement du fichie ISO...."),
+                                  QStringLiteral("Vitesse de gravure retenue : Vitesse maximum"),
+                                  QStringLiteral("Vérification du média... "), QStringLiteral("Initialisation du graveur... "),
+                                  QStringLiteral("Calibration de la puissance du laser... "),
+                                  QStringLiteral("Gravure en cours..."),
+                                  QStringLiteral("Ecriture des pistes d'entrée-sortie... "),
+                                  QStringLiteral("Gravure terminée."), Succeeded}));
+    EXPECT_EQ(w.BurnDataContainer1(2).top(), PageInView);
+    EXPECT_EQ(w.RootContainer1(3).top(), PageParked);
+    EXPECT_FALSE(w.BurnButton(2).visible());
+    EXPECT_FALSE(w.dataWriter1);
+
+    QFile source(iso);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    EXPECT_EQ(mediumBytes(bytes.size()), bytes);
+    QString listing;
+    EXPECT_EQ(run(QStringLiteral("7z"), {QStringLiteral("l"), folder(QStringLiteral("dvd")) + QStringLiteral("/medium.img")},
+                  &listing),
+              0);
+    EXPECT_TRUE(listing.contains(QStringLiteral("lettre.txt"))) << listing.toStdString();
+    EXPECT_EQ(mediumState(), QStringLiteral("appendable"));
+    EXPECT_EQ(savedMedium(QStringLiteral("dvd")).isEmpty(), false);
+
+    EXPECT_EQ(w.DDETool->text(), QStringLiteral("Quit"));
+    EXPECT_TRUE(cancelWindowGone());
+    EXPECT_TRUE(recorderFree());
+    EXPECT_EQ(platform::forms::Capture::holder(), 0);
+    EXPECT_TRUE(responder.unexpected().isEmpty()) << responder.unexpected().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Writes, StoppingTheIsoBurnFromEitherButtonLogsNoErrorAndFreesTheRecorder)
+{
+    for (const bool fromCancelWindow : {false, true}) {
+        SCOPED_TRACE(fromCancelWindow ? "cancel window" : "Annuler");
+        make(BlankDvd);
+        const QString iso = makeIso();
+        FrmMain &w = start();
+        whenLogged(QStringLiteral("Gravure en cours..."), [&] {
+            if (fromCancelWindow)
+                pressCancelWindow();
+            else
+                w.BurnButton(2).click();
+        });
+        burnIso(iso);
+
+        const QStringList lines = log();
+        EXPECT_EQ(lines.last(), QStringLiteral("Annulation de la gravure par l'utilisateur"));
+        EXPECT_EQ(lines.contains(QStringLiteral("Interruption du processus de gravure...")), !fromCancelWindow);
+        EXPECT_FALSE(lines.contains(QStringLiteral("Une erreur est survenue : ")));
+        EXPECT_FALSE(lines.contains(Succeeded));
+        EXPECT_TRUE(Dec::CancelRequested);
+        EXPECT_EQ(w.DDETool->text(), QStringLiteral("Quit"));
+        EXPECT_TRUE(cancelWindowGone());
+        EXPECT_TRUE(recorderFree());
+        EXPECT_EQ(platform::forms::Capture::holder(), 0);
+        window.reset();
+    }
+}
+
+TEST_F(Writes, AMissingCancelButtonProgramFailsTheBurnBeforeAnythingIsWritten)
+{
+    make(BlankDvd);
+    const QString iso = makeIso();
+    FrmMain &w = start();
+    w.ProgramFolder = scratch(QStringLiteral("elsewhere"));
+    burnIso(iso);
+
+    const QStringList lines = log();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("Une erreur est survenue : "));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("            ")));
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" (Erreur n° 53) "))) << lines.last().toStdString();
+    EXPECT_EQ(mediumState(), QStringLiteral("blank"));
+    EXPECT_TRUE(recorderFree());
+    EXPECT_EQ(platform::forms::Capture::holder(), 0);
+}
+
+TEST_F(Writes, ANonBlankDiscIsRefusedUntilABlankOneIsInserted)
+{
+    make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=CD-R,DVD+R medium=DVD+R state=appendable "
+                        "then medium=DVD+R state=appendable then medium=DVD+R"));
+    const QString iso = makeIso();
+    FrmMain &w = start();
+    responder.answerFileDialog(QStringList{iso});
+    responder.answerMessage(rt::vbOK, InsertDisc);
+    responder.answerMessage(rt::vbYes, NewMedium);
+    responder.answerMessage(rt::vbOK, InsertDisc);
+    w.BurnISO->click();
+
+    const QString refusal =
+        QStringLiteral("Le graveur est vide ou bien le média n'est pas vierge ou est incompatible à la gravure.");
+    const QStringList lines = log();
+    const qsizetype at = lines.indexOf(refusal);
+    ASSERT_GE(at, 0) << w.LogTxtBox->text().toStdString();
+    EXPECT_EQ(lines.at(at + 1), QStringLiteral("Abandon !"));
+    EXPECT_EQ(lines.last(), Succeeded);
+    EXPECT_EQ(Dec::MediaType, -1);
+    EXPECT_EQ(responder.pendingAnswers(), 0u);
+}
+
+TEST_F(Writes, AnIsoFileLargerThanTheDiscIsRefusedAndNoEndsQuietly)
+{
+    make(QStringLiteral("dvd vendor=ACME product=CDW paths=/media/cd profiles=CD-R medium=CD-R"));
+    QFile large(scratch(QStringLiteral("large.iso")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64(900) * 1000 * 1000)); // sparse
+    large.close();
+    const QString iso = large.fileName();
+    FrmMain &w = start();
+    responder.answerFileDialog(QStringList{iso});
+    responder.answerMessage(rt::vbOK, InsertDisc);
+    responder.answerMessage(rt::vbNo, NewMedium);
+    w.BurnISO->click();
+
+    const QString refusal = QStringLiteral("La place disponible sur le média n'est pas suffisante pour votre projet.");
+    EXPECT_EQ(log().mid(log().size() - 2), (QStringList{refusal, QStringLiteral("Abandon !")}));
+    EXPECT_EQ(w.Label14->caption(), refusal);
+    EXPECT_EQ(mediumState(), QStringLiteral("blank"));
+}
+
+TEST_F(Writes, WhileAWriteRunsTheWindowStaysAndNoOtherOperationStarts)
+{
+    make(BlankDvd);
+    const QString iso = makeIso();
+    FrmMain &w = start();
+    bool stayed = false;
+    whenLogged(QStringLiteral("Gravure en cours..."), [&] {
+        w.QorvKnob1->click();
+        w.BurnISO->click();
+        w.EraseDiscbutton->click();
+        w.QorvKnob2(3).click();
+        stayed = !w.unload() && w.loaded();
+    });
+    burnIso(iso);
+
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(log().last(), Succeeded);
+    EXPECT_EQ(responder.fileDialogs().size(), 1u); // only the burn's own choice
+    EXPECT_TRUE(responder.unexpected().isEmpty()) << responder.unexpected().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w.unload()); // and once it has ended the window closes again
+}
+
+// --- write progress --------------------------------------------------------
+
+TEST_F(Writes, EveryWriteActionHasItsLogLine)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    w.LogTxtBox->setText({});
+    const struct {
+        int32_t action;
+        QStringList lines;
+    } cases[] = {
+        {0, {QStringLiteral("Vérification du média... ")}},
+        {1, {QStringLiteral("Formatage du media... ")}},
+        {2, {QStringLiteral("Initialisation du graveur... ")}},
+        {3, {QStringLiteral("Calibration de la puissance du laser... ")}},
+        {4, {QStringLiteral("Gravure en cours...")}},
+        {4, {}},
+        {5, {QStringLiteral("Ecriture des pistes d'entrée-sortie... ")}},
+        {6, {QStringLiteral("Gravure terminée.")}},
+        {7, {QStringLiteral("Vérification des données."), QStringLiteral("         Veuillez patienter.......")}},
+        {7, {QStringLiteral("Vérification des données."), QStringLiteral("         Veuillez patienter.......")}},
+        {4, {QStringLiteral("Gravure en cours...")}},
+        {9, {QStringLiteral("Action inconnue: 9")}},
+    };
+    QStringList expected;
+    for (const auto &c : cases) {
+        w.dataWriter1_Update(nullptr, DataWriterProgress{.CurrentAction = c.action, .StartLba = 0, .SectorCount = 1000,
+                                                         .LastWrittenLba = 250});
+        expected += c.lines;
+        EXPECT_EQ(log(), expected) << "action " << c.action;
+    }
+    EXPECT_EQ(w.Label14->caption(), QStringLiteral("Gravure en cours...\r\nProgression :  25,00%  "));
+    EXPECT_EQ(w.Qorv7ProgressBar1->getProperty(qorv7bar::dispidValue).toLong(), 25);
+}
+
+TEST_F(Writes, AWritingEventWithoutSectorsLeavesTheBarAndDividesByNothing)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    w.dataWriter1_Update(nullptr, DataWriterProgress{.CurrentAction = 4, .StartLba = 0, .SectorCount = 1000,
+                                                     .LastWrittenLba = 400});
+    w.dataWriter1_Update(nullptr, DataWriterProgress{.CurrentAction = 4, .StartLba = 0, .SectorCount = 0,
+                                                     .LastWrittenLba = 0});
+    EXPECT_EQ(w.Label14->caption(), QStringLiteral("Gravure en cours...\r\nProgression :  0,00%  "));
+    EXPECT_EQ(w.Qorv7ProgressBar1->getProperty(qorv7bar::dispidValue).toLong(), 40);
+}
+
+// --- erasing ---------------------------------------------------------------
+
+TEST_F(Writes, ARewritableDiscIsErasedQuicklyOrFully)
+{
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full" : "quick");
+        make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=DVD+R,DVD+RW medium=DVD+RW "
+                            "state=closed"));
+        FrmMain &w = start();
+        responder.answerMessage(rt::vbYes, EraseWarning);
+        responder.answerMessage(rt::vbOK, QStringLiteral("Merci de mettre le média à effacer"));
+        responder.answerMessage(full ? rt::vbYes : rt::vbNo, EraseFull);
+        w.EraseDiscbutton->click();
+
+        EXPECT_EQ(w.lblErase->caption(), QStringLiteral("Effacement réussi"));
+        EXPECT_TRUE(w.lblErase->visible());
+        ASSERT_TRUE(w.DataEraser);
+        EXPECT_EQ(w.DataEraser->FullErase(), full);
+        EXPECT_EQ(mediumState(), QStringLiteral("blank"));
+        EXPECT_TRUE(recorderFree());
+        EXPECT_EQ(platform::forms::Capture::holder(), 0);
+        EXPECT_TRUE(w.LogTxtBox->text().isEmpty()); // nothing goes to the burn log
+        const auto &asked = responder.messages();
+        ASSERT_EQ(asked.size(), 3u);
+        EXPECT_EQ(asked[0].style, 52);
+        EXPECT_EQ(asked[0].title, QStringLiteral("Effacement d'un média réinscriptible"));
+        EXPECT_EQ(asked[1].style, 64);
+        EXPECT_EQ(asked[2].style, 36);
+        window.reset();
+        responder = rt::ScriptedResponder();
+    }
+}
+
+TEST_F(Writes, AWriteOnceDiscIsNotErasedAndTheRecorderIsGivenBack)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    responder.answerMessage(rt::vbYes, EraseWarning);
+    responder.answerMessage(rt::vbOK, QStringLiteral("Merci de mettre le média à effacer"));
+    responder.answerMessage(rt::vbNo, EraseFull);
+    w.EraseDiscbutton->click();
+
+    EXPECT_EQ(w.lblErase->caption(), EraseFailed);
+    EXPECT_TRUE(w.lblErase->visible());
+    EXPECT_EQ(mediumState(), QStringLiteral("blank"));
+    EXPECT_TRUE(recorderFree());
+    EXPECT_EQ(platform::forms::Capture::holder(), 0);
+}
+
+TEST_F(Writes, AnEraseFailingBeforeTheLabelShowedStillShowsItsText)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    w.Combo1->setListIndex(-1);
+    responder.answerMessage(rt::vbYes, EraseWarning);
+    w.EraseDiscbutton->click();
+    EXPECT_EQ(w.lblErase->caption(), EraseFailed);
+    EXPECT_TRUE(w.lblErase->visible());
+    EXPECT_EQ(responder.messages().size(), 1u);
+}
+
+TEST_F(Writes, AnsweringNoToTheEraseWarningChangesNothing)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    responder.answerMessage(rt::vbNo, EraseWarning);
+    w.EraseDiscbutton->click();
+    EXPECT_FALSE(w.lblErase->visible());
+    EXPECT_FALSE(w.DataEraser);
+}
+
+TEST_F(Writes, AnEraseShowsTheTimesAsItGoes)
+{
+    make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=DVD+R,DVD+RW medium=DVD+RW state=closed"));
+    FrmMain &w = start();
+    w.DataEraser_Update(nullptr, 12, 90);
+    EXPECT_EQ(w.lblErase->caption(), QStringLiteral("Temps écoulé / Temps Total Total : 12 sec. / 90 sec."));
+}
+
+} // namespace
