@@ -20,10 +20,13 @@
 #include "progressbars/Qorv7Bar.h"
 
 #include "common/Dec.h"
+#include "common/IMAPI_2.h"
 #include "common/SizeAndPaths.h"
 
 #include "platform/forms/Buttons.h"
+#include "platform/forms/Capture.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 
@@ -46,6 +49,7 @@ const QString Undo = QStringLiteral("Undo");
 
 void FrmMain::connectWriteHandlers()
 {
+    setUpDataBurn();
     const auto unlessRunning = [this](std::function<void(int)> handler) {
         return [this, handler = std::move(handler)](int index) {
             if (!operationRunning_ && handler)
@@ -100,8 +104,17 @@ void FrmMain::QuitCancelWindow()
 
 // --- write progress --------------------------------------------------------
 
-void FrmMain::newDataWriter(const std::shared_ptr<platform::discmaster::MsftDiscRecorder2> &recorder)
+void FrmMain::connectRecorder(bool onlyInitialisation, bool logRecorder)
 {
+    ShowLog(QStringLiteral("Connection au graveur..."), -1);
+    if (onlyInitialisation)
+        ShowLog(QStringLiteral("Initialisation..."), -1);
+    IMAPI_2::DiscMaster = std::make_shared<platform::discmaster::MsftDiscMaster2>();
+    const auto recorder = std::make_shared<platform::discmaster::MsftDiscRecorder2>();
+    const QString id = IMAPI_2::DiscMaster->Item(Combo1->listIndex());
+    if (logRecorder)
+        ShowLog(QStringLiteral("Initialisation du graveur..."));
+    recorder->InitializeDiscRecorder(id);
     dataWriter1 = std::make_shared<MsftDiscFormat2Data>();
     dataWriter1->setRecorder(recorder);
     dataWriter1->setClientName(QStringLiteral("Kalvenor"));
@@ -191,6 +204,46 @@ void FrmMain::showMediumWait(bool show)
         Frame3DWait->setTop(WaitParked);
         Qorv7BarWait1->setVisible(false);
     }
+}
+
+void FrmMain::showStopButton()
+{
+    Dec::CancelRequested = false;
+    BurnButton(0).setVisible(false);
+    BurnButton(1).setVisible(false);
+    BurnButton(2).setVisible(true);
+}
+
+void FrmMain::writeWithCancelWindow(platform::imaging::Stream &data, bool &captured)
+{
+    platform::forms::Capture::take(BurnButton(2));
+    captured = true;
+    rt::DoEvents();
+    LaunchCancelWindow();
+    dataWriter1->Write(data);
+    platform::forms::Capture::release();
+    captured = false;
+    rt::DoEvents();
+    QuitCancelWindow();
+    dataWriter1->Recorder()->EjectMedia();
+}
+
+void FrmMain::noUsableMedium()
+{
+    Dec::MediaType = -1;
+    Qorv7BarWait1->letProperty(qorv7bar::dispidEnable, false);
+    Qorv7BarWait1->setVisible(false);
+    Frame3DWait->setTop(WaitParked);
+}
+
+bool FrmMain::askAnotherMedium(const QString &refusal, const QString &question)
+{
+    Label14->setCaption(refusal);
+    ShowLog(refusal);
+    ShowLog(QStringLiteral("Abandon !"));
+    return platform::runtime::MsgBox(refusal + Crlf + Crlf + question, platform::runtime::vbYesNo |
+                                     platform::runtime::vbQuestion, QStringLiteral("Média non compatible ou invalide")) ==
+           platform::runtime::vbYes;
 }
 
 void FrmMain::logBurnError(int32_t number, const QString &message)

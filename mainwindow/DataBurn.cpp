@@ -1,13 +1,113 @@
-// The burn page's buttons: "Graver" burns the list to the inserted disc,
-// "Crééer une image ISO" saves the same image to a file, "Annuler" asks the
-// running operation to stop.
+// The burn page's buttons: "Graver" burns the list to the inserted disc as a data
+// disc, "Crééer une image ISO" saves the same image to a file, "Annuler" asks the
+// running operation to stop. The burn connects the recorder, builds the image
+// from the list, examines the inserted medium until a fitting one is in (or the
+// user gives up), chooses the speed, writes with the cancel window beside it and
+// ejects the disc. Every end gives the page back its starters.
+//
+// Choices of our own:
+// - No disc type known yet (MediaType 0): the medium asked for is the recordable
+//   type of the chosen disc type's family (BD-R, DVD+R or CD-R), so the family
+//   test has a family to compare with.
+// - A medium that reports no write speeds shows an empty factor in the speed line
+//   and is written at maximum speed.
 #include "FrmMain.h"
 
+#include "progressbars/Qorv7Bar.h"
+
 #include "common/Dec.h"
+#include "common/MediaCheck.h"
+
+#include "platform/forms/Capture.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Error.h"
 
 namespace mainwindow {
 
 using namespace common;
+using platform::discmaster::MsftDiscFormat2Data;
+using platform::runtime::Variant;
+namespace Capture = platform::forms::Capture;
+namespace rt = platform::runtime;
+
+namespace {
+
+const QString Interrupted = QStringLiteral("Gravure interrompue par l'utilisateur.");
+const QString Succeeded = QStringLiteral("Gravure effectuée avec succès.");
+
+// The medium of the data writer's recorder, as the image's defaults ask for it.
+class WriterMedia final : public platform::imaging::RecorderMedia {
+public:
+    explicit WriterMedia(const MsftDiscFormat2Data &writer) : writer_(writer) {}
+    int32_t currentPhysicalMediaType() const override
+    {
+        int32_t type = 0;
+        rt::ignoreFailure([&] { type = writer_.CurrentPhysicalMediaType(); });
+        return type;
+    }
+
+private:
+    const MsftDiscFormat2Data &writer_;
+};
+
+// The recordable medium of a disc type: 0 Blu-ray, 1 DVD, 2 CD.
+int16_t requestedMediaOf(int16_t discType)
+{
+    switch (discType) {
+    case Dec::BluRay:
+        return 18;
+    case Dec::Dvd:
+        return 6;
+    default:
+        return 2;
+    }
+}
+
+// The family text of a requested medium; "" for none.
+QString familyText(int16_t mediaType)
+{
+    switch (mediaType) {
+    case 6:
+    case 8:
+        return QStringLiteral("DVD-R ou RW");
+    case 18:
+        return QStringLiteral("Blue Ray Disc");
+    case 2:
+        return QStringLiteral("CD-R ou RW");
+    default:
+        return {};
+    }
+}
+
+// The burn page as the image building sees it.
+class BurnPage final : public BurnPageView {
+public:
+    explicit BurnPage(FrmMain &window) : w_(window) {}
+    void ShowLog(const QString &strLog) override { w_.ShowLog(strLog); }
+    void setStatus(const QString &text) override { w_.Label14->setCaption(text); }
+    void setProgressValue(int32_t value) override { w_.Qorv7ProgressBar1->letProperty(qorv7bar::dispidValue, value); }
+    void setProgressVisible(bool visible) override { w_.Qorv7ProgressBar1->setVisible(visible); }
+    void setFileBarValue(int32_t value) override { w_.FileBar->letProperty(qorv7bar::dispidValue, value); }
+    void setFileBarVisible(bool visible) override { w_.FileBar->setVisible(visible); }
+    QString dataModeText() const override { return w_.Combo2(0).text(); }
+    QString fileSystemText() const override { return w_.Combo2(1).text(); }
+    QString stagingFolder() const override { return w_.RepTempTxt->text(); }
+    QString discName() const override { return w_.DiscName->text(); }
+    void setDiscName(const QString &name) override { w_.DiscName->setText(name); }
+    const platform::forms::ListView &items() const override { return *w_.ListFile; }
+
+private:
+    FrmMain &w_;
+};
+
+} // namespace
+
+void FrmMain::setUpDataBurn()
+{
+    CommonDialog1 = &add<platform::forms::CommonDialog>(QStringLiteral("CommonDialog1"));
+    burnPage_ = std::make_unique<BurnPage>(*this);
+    imageBuilder_ = std::make_unique<ImageBuilder>(*burnPage_);
+}
 
 void FrmMain::BurnButton_Click(int Index)
 {
@@ -16,6 +116,154 @@ void FrmMain::BurnButton_Click(int Index)
         Label14->setCaption(QStringLiteral("Arrêt de la gravure demandé... Veuillez patienter..."));
         ShowLog(QStringLiteral("Interruption du processus de gravure..."));
         return;
+    }
+
+    const RunningOperation running(*this);
+    bool captured = false;
+    const auto showStarters = [&] {
+        imageBuilder_->FSI1.reset();
+        dataWriter1.reset();
+        BurnButton(0).setVisible(true);
+        BurnButton(1).setVisible(true);
+        BurnButton(2).setVisible(false);
+    };
+    const auto abortEnd = [&] {
+        resetAfterBurn();
+        showStarters();
+        Label14->setCaption(Interrupted);
+        ShowLog(Interrupted);
+    };
+    // Also the quiet end: without an error number it logs nothing.
+    const auto errorEnd = [&](int32_t number, const QString &message) {
+        if (captured)
+            Capture::release();
+        logBurnError(number, message);
+        resetAfterBurn();
+        showStarters();
+    };
+
+    try {
+        Dec::IsoFilePath.clear();
+        if (build_.folderVariant)
+            Dec::BurnSucceeded = false;
+        if (Index == 1) {
+            Dec::IsoFilePath = ChooseIsoFile(*CommonDialog1, true);
+            if (Dec::IsoFilePath.isEmpty())
+                return;
+        }
+        showStopButton();
+        rt::DoEvents();
+        if (Combo1->listIndex() == -1)
+            return abortEnd();
+
+        connectRecorder(Index == 1, Index == 0);
+
+        if (ListFile->listItems().count() == 0) {
+            rt::Beep();
+            const QString stars(52, QLatin1Char('*'));
+            ShowLog(QStringLiteral(" "), -1);
+            for (const QString &line : {QStringLiteral("Aucun fichier n'a été sélectionné pour la gravure !"),
+                                        QStringLiteral(" "), stars, QStringLiteral("     GRAVURE ABANDONNÉE"), stars})
+                ShowLog(line);
+            return abortEnd();
+        }
+        const auto result = imageBuilder_->PrepareImage(WriterMedia(*dataWriter1));
+        if (!result)
+            return abortEnd();
+        rt::DoEvents();
+        if (Index == 1) {
+            if (!SaveIsoImage(*burnPage_, *result, Dec::IsoFilePath))
+                return abortEnd();
+            return showStarters();
+        }
+
+        // The medium loop: passes until a fitting medium is in or the user gives up.
+        std::vector<WriteSpeedEntry> WriteSpeeds;
+        bool AskInsert = false;
+        if (Dec::MediaType == 0) {
+            Dec::MediaType = requestedMediaOf(Dec::DiscType);
+            AskInsert = true;
+        }
+        QString ExpectedMediaText;
+        for (;;) {
+            rt::DoEvents();
+            AskInsert = !AskInsert;
+            bool SessionImported = false;
+            bool MediaBlank = false;
+            showMediumWait(true);
+            QString text = CheckRecorderAndMedia(IMAPI_2::Recorders.at(size_t(Dec::RecorderIndex)), WriteSpeeds,
+                                                 AskInsert, &Dec::FreeSpaceOnMedia, &SessionImported, &MediaBlank, true);
+            showMediumWait(false);
+            if (text.isEmpty())
+                return errorEnd(0, {});
+            text = text.trimmed();
+
+            const QString again = QStringLiteral("Voulez-vois réintroduire un nouveau média ?");
+            QString refusal, question = again;
+            if (text.left(20) == QLatin1String("Le graveur est vide ")) {
+                noUsableMedium();
+                refusal = QStringLiteral("Le graveur est vide ou le média est incompatible à la gravure.");
+                question = QStringLiteral("Voulez-vous réintroduire un nouveau média ?");
+            } else {
+                ShowLog(QStringLiteral("Média présent dans le lecteur : ") + text);
+                if (const QString family = familyText(Dec::MediaType); !family.isEmpty())
+                    ExpectedMediaText = family;
+                if (Dec::MediaType > 0 && ExpectedMediaText.left(3) != text.left(3))
+                    refusal = QStringLiteral("Le média inséré (") + text + QStringLiteral(") est différent du média demandé (") +
+                              ExpectedMediaText + QStringLiteral(") !");
+                else if (Dec::SpaceUsedOnMedia > Dec::FreeSpaceOnMedia.toDouble())
+                    refusal = QStringLiteral("La place disponible sur le média n'est pas suffisante pour votre projet.");
+                else if (!SessionImported && MediaBlank)
+                    break;
+                else
+                    refusal = QStringLiteral("Le média n'est pas vierge.");
+            }
+            if (!askAnotherMedium(refusal, question))
+                return errorEnd(0, {});
+        }
+
+        // The speed: the fastest listed one not above the user's choice.
+        const QString speedText = Combo2(2).text();
+        const double requested = rt::Val(speedText);
+        double chosenSpeed = -1;
+        Variant shownFactor = WriteSpeeds.empty() ? Variant() : WriteSpeeds.front().Factor;
+        if (requested != 0) {
+            if (shownFactor.toDouble() == 0) {
+                chosenSpeed = requested;
+                shownFactor = Combo2(2).listCount() - Combo2(2).listIndex();
+            } else {
+                for (auto entry = WriteSpeeds.rbegin(); entry != WriteSpeeds.rend(); ++entry) {
+                    if (entry->Factor.toDouble() > requested)
+                        break;
+                    chosenSpeed = entry->SectorsPerSecond.toDouble();
+                    shownFactor = entry->Factor;
+                }
+            }
+        }
+        ShowLog(QStringLiteral("Vitesse de gravure retenue : ") + shownFactor.toString() +
+                QStringLiteral("x (Sélection utilisateur : ") + speedText + QStringLiteral(") "));
+
+        // The write, with its stop points.
+        if (Dec::CancelRequested)
+            return abortEnd();
+        const auto stream = result->imageStream();
+        if (Dec::CancelRequested)
+            return abortEnd();
+        dataWriter1->SetWriteSpeed(rt::CLng(chosenSpeed), false);
+        if (MultiSession(2).dispatchGet(platform::outside::dispidOptionValue).toLong() == 1)
+            dataWriter1->setForceMediaToBeClosed(true);
+        if (Dec::CancelRequested)
+            return abortEnd();
+        writeWithCancelWindow(*stream, captured);
+        if (Dec::CancelRequested)
+            return abortEnd();
+        Label14->setCaption(Succeeded);
+        ShowLog(Succeeded);
+        if (build_.folderVariant)
+            Dec::BurnSucceeded = true;
+        showStarters();
+    } catch (const rt::Error &error) {
+        errorEnd(error.number(), error.description());
     }
 }
 

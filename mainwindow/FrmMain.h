@@ -25,6 +25,7 @@
 #pragma once
 
 #include "Build.h"
+#include "ImageBuilding.h"
 
 #include "common/IMAPI_2.h"
 
@@ -198,6 +199,7 @@ public:
 
     std::shared_ptr<platform::discmaster::MsftDiscFormat2Data> dataWriter1;
     std::shared_ptr<platform::discmaster::MsftDiscFormat2Erase> DataEraser;
+    platform::forms::CommonDialog *CommonDialog1 = nullptr;
     // The data writer's progress event.
     void dataWriter1_Update(QObject *object, const platform::discmaster::DataWriterProgress &progress);
     // The eraser's progress event.
@@ -216,13 +218,24 @@ private:
         FrmMain &window_;
     };
     void connectWriteHandlers();
+    void setUpDataBurn();
     void BurnButton_Click(int Index);
     void BurnISO_Click();
     void EraseDiscbutton_Click();
     void LaunchCancelWindow();
     void QuitCancelWindow();
-    // A new data writer on `recorder` for this program, its progress going to dataWriter1_Update.
-    void newDataWriter(const std::shared_ptr<platform::discmaster::MsftDiscRecorder2> &recorder);
+    // Opens the chosen recorder for a write, the log starting afresh, and makes its
+    // data writer with the progress going to dataWriter1_Update.
+    void connectRecorder(bool onlyInitialisation, bool logRecorder);
+    // A refused medium: logged, shown in the status and asked about; true for another try.
+    bool askAnotherMedium(const QString &refusal, const QString &question);
+    // The recorder is empty or its medium unusable.
+    void noUsableMedium();
+    // A write starts: no stop asked for yet, only the stop button shown.
+    void showStopButton();
+    // The write itself, the mouse captured by the stop button and the cancel window
+    // beside it; then the cancel window told to end and the disc ejected.
+    void writeWithCancelWindow(platform::imaging::Stream &data, bool &captured);
     // The wait panel while the medium is checked.
     void showMediumWait(bool show);
     // The error lines of a failed burn, unless the user asked to stop.
@@ -231,6 +244,8 @@ private:
     void resetAfterBurn();
 
     bool operationRunning_ = false;
+    std::unique_ptr<BurnPageView> burnPage_;
+    std::unique_ptr<ImageBuilder> imageBuilder_;
     // Of dataWriter1_Update, for the window's lifetime.
     bool CancelHandled = false;
     bool WritingLogged = false;

@@ -15,7 +15,6 @@
 
 #include "platform/forms/Capture.h"
 #include "platform/fsimage/Streams.h"
-#include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Error.h"
 
 #include <QFileInfo>
@@ -23,7 +22,6 @@
 namespace mainwindow {
 
 using namespace common;
-using platform::discmaster::MsftDiscMaster2;
 using platform::discmaster::MsftDiscRecorder2;
 namespace Capture = platform::forms::Capture;
 namespace rt = platform::runtime;
@@ -34,17 +32,6 @@ const QString ClientName = QStringLiteral("Kalvenor");
 const QString Succeeded = QStringLiteral("Gravure effectuée avec succès.");
 const QString Interrupted = QStringLiteral("Gravure interrompue par l'utilisateur.");
 
-// The ISO image file to burn; "" when the user cancelled.
-QString chooseIsoToBurn()
-{
-    rt::FileDialogRequest request;
-    request.kind = rt::FileDialogRequest::Kind::OpenFile;
-    request.title = QStringLiteral("Choisir l'image ISO à graver");
-    request.filter = QStringLiteral("Images Iso (*.iso)|*.iso");
-    const auto chosen = rt::ShowFileDialog(request);
-    return chosen && !chosen->isEmpty() ? chosen->first() : QString();
-}
-
 // What the medium loop found: the burn may go on, the user gave up, or try again.
 enum class MediumAnswer { Burn, Quiet, Again };
 
@@ -53,7 +40,7 @@ enum class MediumAnswer { Burn, Quiet, Again };
 void FrmMain::BurnISO_Click()
 {
     const RunningOperation running(*this);
-    std::shared_ptr<MsftDiscRecorder2> recorder;
+    std::shared_ptr<platform::discmaster::MsftDiscRecorder2> recorder;
     bool exclusive = false;
     bool captured = false;
     // Gives back what the burn holds of the recorder and the mouse.
@@ -82,27 +69,18 @@ void FrmMain::BurnISO_Click()
     try {
         Label14->setCaption({});
         Dec::IsoFilePath.clear();
-        Dec::IsoFilePath = chooseIsoToBurn();
+        Dec::IsoFilePath = ChooseIsoFile(*CommonDialog1, false);
         if (Dec::IsoFilePath.isEmpty())
             return;
-        Dec::CancelRequested = false;
-        BurnButton(0).setVisible(false);
-        BurnButton(1).setVisible(false);
-        BurnButton(2).setVisible(true);
+        showStopButton();
         BurnDataContainer1(2).setTop(PageInView);
         RootContainer1(3).setTop(PageParked);
         rt::DoEvents();
         if (Combo1->listIndex() == -1)
             return abortEnd();
 
-        ShowLog(QStringLiteral("Connection au graveur..."), -1);
-        ShowLog(QStringLiteral("Initialisation..."), -1);
-        IMAPI_2::DiscMaster = std::make_shared<MsftDiscMaster2>();
-        recorder = std::make_shared<MsftDiscRecorder2>();
-        const QString id = IMAPI_2::DiscMaster->Item(Combo1->listIndex());
-        ShowLog(QStringLiteral("Initialisation du graveur..."));
-        recorder->InitializeDiscRecorder(id);
-        newDataWriter(recorder);
+        connectRecorder(true, true);
+        recorder = dataWriter1->Recorder();
         ShowLog(QStringLiteral("Chargement du fichie ISO...."));
         if (Dec::CancelRequested)
             return abortEnd();
@@ -122,10 +100,7 @@ void FrmMain::BurnISO_Click()
             text = text.trimmed();
             QString refusal;
             if (text.left(20) == QLatin1String("Le graveur est vide ") || !mediaBlank) {
-                Dec::MediaType = -1;
-                Qorv7BarWait1->letProperty(qorv7bar::dispidEnable, false);
-                Qorv7BarWait1->setVisible(false);
-                Frame3DWait->setTop(WaitParked);
+                noUsableMedium();
                 refusal = QStringLiteral("Le graveur est vide ou bien le média n'est pas vierge ou est incompatible à la "
                                          "gravure.");
             } else if (double(QFileInfo(Dec::IsoFilePath).size()) > Dec::FreeSpaceOnMedia.toDouble()) {
@@ -135,13 +110,9 @@ void FrmMain::BurnISO_Click()
             } else {
                 refusal = QStringLiteral("Le média n'est pas vierge.");
             }
-            Label14->setCaption(refusal);
-            ShowLog(refusal);
-            ShowLog(QStringLiteral("Abandon !"));
-            const int answer = rt::MsgBox(refusal + QStringLiteral("\r\n\r\nVoulez-vous réintroduire un nouveau média ?"),
-                                          rt::vbYesNo | rt::vbQuestion,
-                                          QStringLiteral("Média non compatible ou invalide"));
-            return answer == rt::vbYes ? MediumAnswer::Again : MediumAnswer::Quiet;
+            return askAnotherMedium(refusal, QStringLiteral("Voulez-vous réintroduire un nouveau média ?"))
+                       ? MediumAnswer::Again
+                       : MediumAnswer::Quiet;
         };
         MediumAnswer answer;
         while ((answer = examineMedium()) == MediumAnswer::Again) {
@@ -160,17 +131,7 @@ void FrmMain::BurnISO_Click()
             return abortEnd();
         dataWriter1->Recorder()->AcquireExclusiveAccess(false, ClientName);
         exclusive = true;
-        Capture::take(BurnButton(2));
-        captured = true;
-        rt::DoEvents();
-        LaunchCancelWindow();
-        dataWriter1->Write(*stream);
-        Capture::release();
-        captured = false;
-        BurnButton(2).setVisible(false);
-        rt::DoEvents();
-        QuitCancelWindow();
-        dataWriter1->Recorder()->EjectMedia();
+        writeWithCancelWindow(*stream, captured);
         if (Dec::CancelRequested)
             return abortEnd();
         Label14->setCaption(Succeeded);

@@ -17,6 +17,9 @@
 #include "platform/runtime/App.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 #include <memory>
@@ -52,6 +55,7 @@ protected:
         Dec::FreeSpaceOnMedia = rt::Variant();
         Dec::BurnSucceeded = Dec::CancelRequested = false;
         writeFile(QStringLiteral("folder/notes.txt"), QByteArray(1500, 'x'));
+        writeFile(QStringLiteral("folder/Photos/ete.txt"), QByteArray(70000, 'e'));
     }
     ~Writes() override
     {
@@ -144,6 +148,42 @@ protected:
         return image.read(size);
     }
     QString mediumState() { return savedMedium(QStringLiteral("dvd")).value(QStringLiteral("state")).toString(); }
+
+    // Detects the inserted disc and moves on to the burn page.
+    void toBurnPage()
+    {
+        responder.answerMessage(rt::vbOK, InsertDisc);
+        window->QorvKnob2(3).click();
+        ASSERT_EQ(Dec::BurnDataMode, 1);
+        window->QorSuivant->click();
+    }
+    // Presses "Graver", the recorder asking for the disc once.
+    void burn()
+    {
+        responder.answerMessage(rt::vbOK, InsertDisc);
+        window->BurnButton(0).click();
+    }
+    // Whether `lines` appear in the log in this order (others may lie between).
+    ::testing::AssertionResult loggedInOrder(const QStringList &lines) const
+    {
+        const QStringList all = log();
+        qsizetype at = 0;
+        for (const QString &line : lines) {
+            const qsizetype found = all.indexOf(line, at);
+            if (found < 0)
+                return ::testing::AssertionFailure() << "missing in order: " << line.toStdString() << "\nlog:\n"
+                                                     << window->LogTxtBox->text().toStdString();
+            at = found + 1;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    QString medium() const { return folder(QStringLiteral("dvd")) + QStringLiteral("/medium.img"); }
+    QString tray() const
+    {
+        QFile file(folder(QStringLiteral("dvd")) + QStringLiteral("/state.json"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("tray")).toString();
+    }
 
     platform::dde::FormLinks links;
     platform::dde::DdeClientLink trial;
@@ -301,6 +341,211 @@ TEST_F(Writes, WhileAWriteRunsTheWindowStaysAndNoOtherOperationStarts)
     EXPECT_EQ(responder.fileDialogs().size(), 1u); // only the burn's own choice
     EXPECT_TRUE(responder.unexpected().isEmpty()) << responder.unexpected().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(w.unload()); // and once it has ended the window closes again
+}
+
+// --- burning a data disc ---------------------------------------------------
+
+TEST_F(Writes, AFolderIsBurntToABlankDvdAndReadBackByIndependentReaders)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    toBurnPage();
+    burn();
+
+    EXPECT_TRUE(loggedInOrder({QStringLiteral("Connection au graveur..."), QStringLiteral("Initialisation du graveur..."),
+                               QStringLiteral("Début de lecture des fichiers...."), QStringLiteral("Lecture des fichiers terminée"),
+                               QStringLiteral("Création de l'image disque...."), QStringLiteral("         Veuillez patienter......."),
+                               QStringLiteral("Création de l'image disque réalisée avec succès..."),
+                               QStringLiteral("Média présent dans le lecteur : DVD+R"),
+                               QStringLiteral("Vérification du média... "), QStringLiteral("Gravure en cours..."),
+                               QStringLiteral("Gravure terminée."), Succeeded}));
+    const QStringList lines = log();
+    EXPECT_EQ(lines.first(), QStringLiteral("Connection au graveur..."));
+    EXPECT_EQ(lines.last(), Succeeded);
+    EXPECT_TRUE(lines.at(3).startsWith(QStringLiteral("Le titre du disque est : Mon disque    (")));
+    const qsizetype speed = lines.indexOf(QStringLiteral("Média présent dans le lecteur : DVD+R")) + 1;
+    EXPECT_TRUE(lines.at(speed).startsWith(QStringLiteral("Vitesse de gravure retenue : ")));
+    EXPECT_TRUE(lines.at(speed).endsWith(QStringLiteral("x (Sélection utilisateur : ") + w.Combo2(2).text() +
+                                         QStringLiteral(") ")))
+        << lines.at(speed).toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("Une erreur est survenue : ")));
+    EXPECT_TRUE(Dec::BurnSucceeded);
+    EXPECT_EQ(w.Label14->caption(), Succeeded);
+    EXPECT_TRUE(w.BurnButton(0).visible());
+    EXPECT_FALSE(w.BurnButton(2).visible());
+
+    EXPECT_EQ(tray(), QStringLiteral("open")); // ejected
+    QString tree;
+    EXPECT_EQ(run(QStringLiteral("xorriso"), {QStringLiteral("-indev"), medium(), QStringLiteral("-find"), QStringLiteral("/"),
+                                              QStringLiteral("-type"), QStringLiteral("f")},
+                  &tree),
+              0)
+        << tree.toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("'/notes.txt'"))) << tree.toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("'/Photos/ete.txt'"))) << tree.toStdString();
+    QString listing;
+    EXPECT_EQ(run(QStringLiteral("7z"), {QStringLiteral("l"), medium()}, &listing), 0);
+    EXPECT_TRUE(listing.contains(QStringLiteral("Photos/ete.txt"))) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral("notes.txt")));
+
+    EXPECT_EQ(w.DDETool->text(), QStringLiteral("Quit"));
+    EXPECT_TRUE(cancelWindowGone());
+    EXPECT_TRUE(recorderFree());
+    EXPECT_EQ(platform::forms::Capture::holder(), 0);
+    EXPECT_TRUE(responder.unexpected().isEmpty()) << responder.unexpected().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Writes, ACdInsertedWhenADvdWasAskedIsRefusedUntilTheDvdIsBack)
+{
+    // The tray's closings bring: the detected DVD, then a CD, then the DVD again.
+    make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=CD-R,DVD+R medium=DVD+R "
+                        "then medium=DVD+R then medium=CD-R then medium=DVD+R"));
+    FrmMain &w = start();
+    toBurnPage();
+    const QString refusal =
+        QStringLiteral("Le média inséré (CD-R) est différent du média demandé (DVD-R ou RW) !");
+    responder.answerMessage(rt::vbOK, InsertDisc);
+    responder.answerMessage(rt::vbYes, refusal);
+    // The next pass does not ask for a disc: the CD is still in.
+    responder.answerMessage(rt::vbYes, refusal);
+    responder.answerMessage(rt::vbOK, InsertDisc);
+    w.BurnButton(0).click();
+
+    EXPECT_TRUE(loggedInOrder({QStringLiteral("Média présent dans le lecteur : CD-R"), refusal, QStringLiteral("Abandon !"),
+                               QStringLiteral("Média présent dans le lecteur : CD-R"), refusal, QStringLiteral("Abandon !"),
+                               QStringLiteral("Média présent dans le lecteur : DVD+R"), Succeeded}));
+    const auto &asked = responder.messages();
+    ASSERT_EQ(asked.size(), 5u);
+    EXPECT_EQ(asked[2].title, QStringLiteral("Média non compatible ou invalide"));
+    EXPECT_EQ(asked[2].prompt, refusal + QStringLiteral("\r\n\r\nVoulez-vois réintroduire un nouveau média ?"));
+    EXPECT_EQ(asked[2].style, rt::vbYesNo | rt::vbQuestion);
+    EXPECT_EQ(responder.pendingAnswers(), 0u);
+}
+
+TEST_F(Writes, ADiscThatCannotTakeTheBurnIsRefusedAndNoEndsWithoutALine)
+{
+    // An appendable disc holds a first session; "too small" leaves it five blocks.
+    const QString iso = makeIso();
+    const QString session = QStringLiteral("medium=DVD+R data=") + iso;
+    const QString nearlyFull = session + QStringLiteral(" capacity=%1").arg(QFileInfo(iso).size() / 2048 + 5);
+    const struct {
+        const char *name;
+        QString second; // what the burn's closing of the tray brings
+        const char *refusal;
+        const char *question;
+    } cases[] = {
+        {"non-blank", session, "Le média n'est pas vierge.", "Voulez-vois"},
+        {"too small", nearlyFull, "La place disponible sur le média n'est pas suffisante pour votre projet.",
+         "Voulez-vois"},
+        {"empty", QStringLiteral("medium=none"), "Le graveur est vide ou le média est incompatible à la gravure.",
+         "Voulez-vous"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=CD-R,DVD+R medium=DVD+R then "
+                            "medium=DVD+R then ") +
+             c.second);
+        FrmMain &w = start();
+        toBurnPage();
+        const QString refusal = QString::fromUtf8(c.refusal);
+        responder.answerMessage(rt::vbOK, InsertDisc);
+        responder.answerMessage(rt::vbNo, refusal + QStringLiteral("\r\n\r\n") + QString::fromUtf8(c.question));
+        w.BurnButton(0).click();
+
+        const QStringList lines = log();
+        EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{refusal, QStringLiteral("Abandon !")}));
+        EXPECT_EQ(w.Label14->caption(), refusal);
+        EXPECT_TRUE(w.BurnButton(0).visible());
+        EXPECT_FALSE(w.BurnButton(2).visible());
+        EXPECT_EQ(w.Frame3DWait->top(), WaitParked);
+        EXPECT_FALSE(Dec::BurnSucceeded);
+        EXPECT_EQ(responder.pendingAnswers(), 0u);
+        window.reset();
+    }
+    EXPECT_EQ(Dec::MediaType, -1); // after the empty recorder
+}
+
+TEST_F(Writes, StoppingTheDataBurnFromEitherButtonLogsNoError)
+{
+    for (const bool fromCancelWindow : {false, true}) {
+        SCOPED_TRACE(fromCancelWindow ? "cancel window" : "Annuler");
+        make(BlankDvd);
+        FrmMain &w = start();
+        toBurnPage();
+        whenLogged(QStringLiteral("Gravure en cours..."), [&] {
+            if (fromCancelWindow)
+                pressCancelWindow();
+            else
+                w.BurnButton(2).click();
+        });
+        burn();
+
+        const QStringList lines = log();
+        EXPECT_EQ(lines.last(), QStringLiteral("Annulation de la gravure par l'utilisateur"));
+        EXPECT_FALSE(lines.contains(QStringLiteral("Une erreur est survenue : ")));
+        EXPECT_FALSE(Dec::BurnSucceeded);
+        EXPECT_TRUE(w.BurnButton(0).visible());
+        EXPECT_FALSE(w.BurnButton(2).visible());
+        EXPECT_EQ(w.DDETool->text(), QStringLiteral("Quit"));
+        EXPECT_TRUE(cancelWindowGone());
+        EXPECT_TRUE(recorderFree());
+        EXPECT_EQ(platform::forms::Capture::holder(), 0);
+        window.reset();
+    }
+}
+
+TEST_F(Writes, WithoutTheCancelButtonProgramTheDataBurnFailsAndTheDiscStaysBlank)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    w.ProgramFolder = scratch(QStringLiteral("elsewhere"));
+    toBurnPage();
+    burn();
+
+    const QStringList lines = log();
+    EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("Une erreur est survenue : "));
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" (Erreur n° 53) "))) << lines.last().toStdString();
+    EXPECT_EQ(mediumState(), QStringLiteral("blank"));
+    EXPECT_EQ(platform::forms::Capture::holder(), 0);
+    EXPECT_TRUE(w.BurnButton(0).visible());
+}
+
+TEST_F(Writes, AnEmptyListIsRefusedWithItsSixLines)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    toBurnPage();
+    w.ListFile->listItems().clear();
+    int beeps = 0;
+    rt::setBeepHook([&] { ++beeps; });
+    w.BurnButton(0).click();
+    rt::setBeepHook({});
+
+    const QString stars(52, QLatin1Char('*'));
+    EXPECT_EQ(log(), (QStringList{QStringLiteral(" "), QStringLiteral("Aucun fichier n'a été sélectionné pour la gravure !"),
+                                  QStringLiteral(" "), stars, QStringLiteral("     GRAVURE ABANDONNÉE"), stars,
+                                  QStringLiteral("Gravure interrompue par l'utilisateur.")}));
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(Writes, TheListIsSavedAsAnIsoImageFile)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    toBurnPage();
+    const QString iso = scratch(QStringLiteral("saved.iso"));
+    responder.answerFileDialog(QStringList{iso});
+    w.BurnButton(1).click();
+
+    EXPECT_EQ(log().last(), QStringLiteral("           ") + iso);
+    EXPECT_EQ(log().first(), QStringLiteral("Initialisation..."));
+    QString tree;
+    EXPECT_EQ(run(QStringLiteral("xorriso"), {QStringLiteral("-indev"), iso, QStringLiteral("-find"), QStringLiteral("/Photos")},
+                  &tree),
+              0);
+    EXPECT_TRUE(tree.contains(QStringLiteral("'/Photos/ete.txt'"))) << tree.toStdString();
+    EXPECT_EQ(mediumState(), QStringLiteral("blank"));
+    EXPECT_FALSE(Dec::BurnSucceeded);
 }
 
 // --- write progress --------------------------------------------------------
