@@ -17,7 +17,7 @@
 
 namespace tabstrip {
 
-using platform::controls::Picture;
+using platform::forms::Picture;
 using platform::controls::twipsToPixelsX;
 using platform::controls::twipsToPixelsY;
 
@@ -72,7 +72,7 @@ TabPictureBox::TabPictureBox(QWidget *parent) : QLabel(parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TabPictureBox::setPicture(const platform::controls::Picture &picture)
+void TabPictureBox::setPicture(const platform::forms::Picture &picture)
 {
     picture_ = picture;
     setPixmap(QPixmap::fromImage(picture.image()));

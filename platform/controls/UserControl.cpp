@@ -157,19 +157,19 @@ QImage UserControl::renderImage()
 double UserControl::ScaleWidth() const { return ScaleX(extent_.width, ScaleMode::Twips, scaleMode_); }
 double UserControl::ScaleHeight() const { return ScaleY(extent_.height, ScaleMode::Twips, scaleMode_); }
 
-void UserControl::setBackColor(OleColor color)
+void UserControl::setBackColor(runtime::OleColor color)
 {
     backColor_ = color;
     update();
 }
 
-void UserControl::setForeColor(OleColor color)
+void UserControl::setForeColor(runtime::OleColor color)
 {
     foreColor_ = color;
     update();
 }
 
-void UserControl::setControlFont(const controls::Font &font)
+void UserControl::setControlFont(const forms::Font &font)
 {
     font_ = font;
     QWidget::setFont(font.toQFont());
@@ -216,7 +216,7 @@ void UserControl::RaiseEvent(DispId id, Arguments &args)
 void UserControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(backColor_));
+    painter.fillRect(rect(), runtime::toQColor(backColor_));
     Paint(painter);
     for (const ImagePart *part : parts_)
         part->paint(painter);

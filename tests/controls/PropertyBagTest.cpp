@@ -6,6 +6,8 @@
 #include <QPainter>
 
 using namespace platform::controls;
+using platform::forms::Picture;
+using platform::forms::Font;
 using platform::runtime::Error;
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace platform::controls;
+using platform::runtime::RGB;
 using platform::runtime::Error;
 using probe::ProbeControl;
 

@@ -38,7 +38,7 @@ TEST_F(ImageTest, WithoutStretchTheControlTakesThePictureSize)
     EXPECT_EQ(image.width(), 300);
     EXPECT_EQ(image.height(), 150);
     EXPECT_EQ(image.picture().type(), vbPicTypeBitmap);
-    EXPECT_NEAR(image.picture().width(), 529.2, 0.1); // HiMetric of 20 pixels at 96 dpi
+    EXPECT_NEAR(image.picture().himetricSize().width(), 529.2, 0.1); // HiMetric of 20 pixels at 96 dpi
 }
 
 TEST_F(ImageTest, StretchedPicturesFillTheControl)
@@ -79,5 +79,5 @@ TEST_F(ImageTest, MissingAndBrokenPictureFiles)
 {
     EXPECT_EQ(testsupport::errorNumberOf([&] { LoadPicture(scratch(QStringLiteral("none.png"))); }), 53);
     EXPECT_EQ(testsupport::errorNumberOf([&] { LoadPicture(writeFile(QStringLiteral("broken.png"), "not a picture")); }), 481);
-    EXPECT_TRUE(LoadPicture().isNull());
+    EXPECT_TRUE(LoadPicture().isNothing());
 }
