@@ -6,6 +6,8 @@
 #include "tests/forms/ErrorNumber.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QtTest/QTest>
 
@@ -69,8 +71,16 @@ TEST_F(ImageTest, ClickAndMouseDownInTwips)
         downs.insert(downs.end(), {double(button), double(shift), x, y});
     };
     form.show();
+    std::vector<double> moves;
+    image.onMouseMove = [&](int, int, double x, double y) { moves.insert(moves.end(), {x, y}); };
+    QMouseEvent hover(QEvent::MouseMove, QPointF(4, 6), image.widget()->mapToGlobal(QPointF(4, 6)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(image.widget(), &hover);
     QTest::mouseClick(image.widget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
     EXPECT_EQ(clicks, 1);
+    ASSERT_GE(moves.size(), 2u);
+    EXPECT_EQ(std::vector<double>(moves.begin(), moves.begin() + 2), (std::vector<double>{60, 90}));
+    EXPECT_TRUE(image.widget()->hasMouseTracking()); // moves arrive with no button down
     EXPECT_EQ(downs, (std::vector<double>{vbLeftButton, vbShiftMask, 150, 300}));
     form.unload();
 }
