@@ -25,7 +25,7 @@ using platform::runtime::ignoreFailure;
 
 namespace {
 
-constexpr OleColor ButtonText = 0x80000012;
+constexpr OleColor ButtonText = platform::runtime::vbButtonText;
 constexpr OleColor EdgeOuter = platform::runtime::RGB(232, 144, 40);
 constexpr OleColor EdgeMiddle = platform::runtime::RGB(255, 208, 56);
 constexpr OleColor EdgeInner = platform::runtime::RGB(255, 200, 56);

@@ -14,7 +14,6 @@
 //   form layer's capture is.
 // - MouseDown is raised once per press, with the arguments received, before the
 //   tab under the pointer is selected.
-// - Pictures are bitmaps here, so every tab picture is painted.
 // - A restored tab count outside 0..32767 is a read that fails and is skipped.
 #pragma once
 

@@ -190,16 +190,18 @@ void Tabs::cmdOpenDlg_Click()
                                                        QStringLiteral("All Picture Files|*.bmp;*.ico;*.gif"));
     if (path.isEmpty())
         return;
-    QImage image;
-    if (image.load(path)) {
-        picTab->setPicture(Picture(std::move(image)));
-        setChanged(true);
-    } else {
+    Picture picture;
+    try {
+        picture = Picture::load(path);
+    } catch (const platform::runtime::Error &) {
         platform::runtime::MsgBox(QStringLiteral("Format d'image incorrect !"),
                                   platform::runtime::vbCritical | platform::runtime::vbOKOnly,
                                   QStringLiteral("QorvTabs"));
         setChanged(false);
+        return;
     }
+    picTab->setPicture(picture);
+    setChanged(true);
 }
 
 std::unique_ptr<PageSite> ShowPropertyPages(QorvTab &control)

@@ -17,7 +17,7 @@ void cImageManipulation::PaintTransparentPicture(platform::controls::DeviceConte
                                                  int Width, int Height, int xSrc, int ySrc,
                                                  platform::runtime::OleColor clrMask) const
 {
-    if (!picSource.isNothing())
+    if (picSource.type() == platform::forms::vbPicTypeBitmap)
         PaintTransparentDC(hDCDest, xDest, yDest, Width, Height, picSource.image(), xSrc, ySrc, clrMask);
 }
 

@@ -19,7 +19,7 @@ class cImageManipulation {
 public:
     void PaintTransparentDC(platform::controls::DeviceContext &hDCDest, int xDest, int yDest, int Width, int Height,
                             const QImage &hdcSrc, int xSrc, int ySrc, platform::runtime::OleColor clrMask) const;
-    // Nothing paints nothing.
+    // Only a bitmap is painted: Nothing and an icon paint nothing.
     void PaintTransparentPicture(platform::controls::DeviceContext &hDCDest,
                                  const platform::forms::Picture &picSource, int xDest, int yDest, int Width,
                                  int Height, int xSrc, int ySrc, platform::runtime::OleColor clrMask) const;

@@ -96,12 +96,13 @@ forms::Picture pictureOf(const QString &text)
     if (text.isEmpty())
         return {};
     auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    QImage image;
     QBuffer buffer(&decoded.decoded);
     QImageReader reader(&buffer);
+    const bool icon = reader.format() == "ico";
+    QImage image;
     if (!decoded || !reader.read(&image))
         raiseError(forms::InvalidPicture, QStringLiteral("Image non valide"));
-    return forms::Picture(std::move(image), reader.format() == "ico" ? forms::vbPicTypeIcon : forms::vbPicTypeBitmap);
+    return forms::Picture(std::move(image), icon ? forms::vbPicTypeIcon : forms::vbPicTypeBitmap);
 }
 
 QString valueText(const Value &value)

@@ -17,6 +17,19 @@ namespace platform::controls {
 using runtime::Screen::twipsPerPixelX;
 using runtime::Screen::twipsPerPixelY;
 
+namespace {
+
+// The surface paints with these colours, so a value that names none is refused
+// when it is set, not when the surface is next painted.
+runtime::OleColor checkedColor(runtime::OleColor color)
+{
+    if (!runtime::isValidColor(color))
+        runtime::raiseError(runtime::InvalidPropertyValue);
+    return color;
+}
+
+} // namespace
+
 int twipsToPixelsX(double twips) { return int(std::lround(twips / twipsPerPixelX())); }
 int twipsToPixelsY(double twips) { return int(std::lround(twips / twipsPerPixelY())); }
 
@@ -159,13 +172,13 @@ double UserControl::ScaleHeight() const { return ScaleY(extent_.height, ScaleMod
 
 void UserControl::setBackColor(runtime::OleColor color)
 {
-    backColor_ = color;
+    backColor_ = checkedColor(color);
     update();
 }
 
 void UserControl::setForeColor(runtime::OleColor color)
 {
-    foreColor_ = color;
+    foreColor_ = checkedColor(color);
     update();
 }
 

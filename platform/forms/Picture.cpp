@@ -33,10 +33,11 @@ Picture Picture::load(const QString &path)
         runtime::raiseError(runtime::FileNotFound, {}, path);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    const bool icon = reader.format() == "ico";
     QImage image = reader.read();
     if (image.isNull())
         runtime::raiseError(InvalidPicture, QStringLiteral("Image non valide"), path);
-    return Picture(std::move(image), reader.format() == "ico" ? vbPicTypeIcon : vbPicTypeBitmap);
+    return Picture(std::move(image), icon ? vbPicTypeIcon : vbPicTypeBitmap);
 }
 
 int32_t Picture::handle() const

@@ -85,6 +85,21 @@ TEST_F(ImageTest, ClickAndMouseDownInTwips)
     form.unload();
 }
 
+TEST_F(ImageTest, AnIconFileLoadsAsAnIconWhateverItsName)
+{
+    QImage pixels(16, 16, QImage::Format_ARGB32);
+    pixels.fill(Qt::blue);
+    const QString path = scratch(QStringLiteral("onglet.bmp"));
+    ASSERT_TRUE(pixels.save(path, "ICO"));
+    const Picture icon = LoadPicture(path);
+    EXPECT_EQ(icon.type(), vbPicTypeIcon);
+    EXPECT_EQ(icon.Width(), 423); // 16 pixels at 96 dpi
+    EXPECT_NE(icon.handle(), 0);
+    EXPECT_EQ(icon, Picture(icon.image(), vbPicTypeIcon));
+    EXPECT_FALSE(icon == Picture(icon.image()));
+    EXPECT_EQ(LoadPicture(logoFile()).type(), vbPicTypeBitmap);
+}
+
 TEST_F(ImageTest, MissingAndBrokenPictureFiles)
 {
     EXPECT_EQ(testsupport::errorNumberOf([&] { LoadPicture(scratch(QStringLiteral("none.png"))); }), 53);
