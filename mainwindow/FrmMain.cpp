@@ -494,8 +494,7 @@ bool FrmMain::DetectInsertedDisc(int16_t &t)
     std::vector<WriteSpeedEntry> speeds;
     bool sessionImported = false;
     bool mediaBlank = false;
-    // A row past the recorders (no recorder chosen) is checked as the spare row,
-    // which names no recorder.
+    // Without a row of the recorder table to check, the recorder counts as unavailable.
     const bool known = Dec::RecorderIndex >= 0 && size_t(Dec::RecorderIndex) < IMAPI_2::Recorders.size();
     const QString text = known ? CheckRecorderAndMedia(IMAPI_2::Recorders[size_t(Dec::RecorderIndex)], speeds, true,
                                                        &Dec::FreeSpaceOnMedia, &sessionImported, &mediaBlank, true)

@@ -297,6 +297,51 @@ TEST_F(MainWindow, ABlankDvdIsDetected)
     EXPECT_FALSE(w.Qorv7BarWait1->visible());
 }
 
+struct Detected {
+    const char *name;
+    const char *description;
+    int16_t discType, mediaType;
+    const char *dataMode, *fileSystem;
+    bool dataModeEnabled, fileSystemEnabled;
+    int multiSession; // the option chosen
+};
+
+class MainWindowDetection : public MainWindow, public testing::WithParamInterface<Detected> {};
+
+// Each family of media sets its disc type, the medium a burn asks for and the image's choices.
+TEST_P(MainWindowDetection, SetsTheFamilysChoices)
+{
+    const Detected &d = GetParam();
+    make(QString::fromUtf8(d.description));
+    FrmMain &w = startOnFolder();
+    detect();
+    EXPECT_EQ(Dec::DiscType, d.discType);
+    EXPECT_EQ(Dec::MediaType, d.mediaType);
+    EXPECT_EQ(w.Combo2(0).text(), QString::fromUtf8(d.dataMode));
+    EXPECT_EQ(w.Combo2(0).enabled(), d.dataModeEnabled);
+    EXPECT_EQ(w.Combo2(1).text(), QString::fromUtf8(d.fileSystem));
+    EXPECT_EQ(w.Combo2(1).enabled(), d.fileSystemEnabled);
+    EXPECT_EQ(w.MultiSession(d.multiSession).value(), 1);
+    EXPECT_EQ(BurnDataMode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, MainWindowDetection,
+    testing::Values(Detected{"BlankCd", "r profiles=CD-R medium=CD-R", 2, 2, "Mode 2 / XA", "Joliet", true, true, 0},
+                    Detected{"BlankBluRay", "r profiles=BD-R medium=BD-R", 0, 18, "Mode 1", "UDF", false, false, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, AGreyFormatButtonIgnoresItsClick)
+{
+    make(QStringLiteral("r profiles=CD-R medium=CD-R"));
+    FrmMain &w = startOnFolder();
+    ASSERT_TRUE(w.QorvKnob2(0).grey());
+    Dec::DiscType = Dec::Cd;
+    w.QorvKnob2(0).click();
+    EXPECT_EQ(Dec::DiscType, Dec::Cd);
+    EXPECT_EQ(BurnDataMode, 0);
+}
+
 struct Refusal {
     const char *name;
     const char *description;
