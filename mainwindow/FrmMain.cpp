@@ -9,7 +9,6 @@
 #include "common/RecorderEnumeration.h"
 #include "common/SizeAndPaths.h"
 
-#include "platform/forms/Buttons.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dialogs.h"

@@ -243,6 +243,26 @@ TEST_F(MainWindow, TheBurnDataPagesBeepAtBothEnds)
     EXPECT_FALSE(w.loaded());
 }
 
+TEST_F(MainWindow, AfterASuccessfulBurnTheRoundButtonEndsFromAnyPage)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    detect();
+    w.QorSuivant->click();
+    Dec::BurnSucceeded = true;
+    w.QorvKnob1->click();
+    EXPECT_FALSE(w.loaded());
+}
+
+TEST_F(MainWindow, TheCloseBoxEndsWithoutAQuestion)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    EXPECT_TRUE(w.unload(platform::forms::vbFormControlMenu));
+    EXPECT_FALSE(w.loaded());
+    EXPECT_TRUE(responder.messages().empty());
+}
+
 TEST_F(MainWindow, ATabClickOnABurnDataPageIsUndoneEveryTime)
 {
     make(BlankDvd);
