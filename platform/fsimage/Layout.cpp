@@ -15,7 +15,7 @@ namespace {
 // Runs this long or longer go by the kernel's copy (or are left as holes);
 // shorter ones gather in a buffer of CopyBufferSize.
 constexpr uint64_t KernelCopyFrom = 1u << 20;
-constexpr size_t CopyBufferSize = 4u << 20;
+constexpr size_t CopyBufferSize = 1u << 20;
 
 } // namespace
 
@@ -103,7 +103,7 @@ const Piece &Producer::pieceAt(uint64_t position, size_t &index) const
 
 static std::string changedText(const SourceFile &file)
 {
-    return "Le fichier a changé ou disparu depuis son ajout à l'image : " + file.path.string();
+    return "Le fichier a changé ou disparu depuis son ajout à l'image : " + file.path;
 }
 
 Producer::OpenFile &Producer::openSource(uint32_t fileIndex)
@@ -161,7 +161,7 @@ size_t Producer::read(char *buffer, size_t size)
                 if (got < 0 && errno == EINTR)
                     continue;
                 if (got < 0)
-                    fail(errors::DataStreamReadFailure, "Lecture impossible : " + file.path.string() + " (" + std::strerror(errno) + ")");
+                    fail(errors::DataStreamReadFailure, "Lecture impossible : " + file.path + " (" + std::strerror(errno) + ")");
                 if (got == 0)
                     fail(errors::DataStreamInconsistency, changedText(file));
                 filled += static_cast<size_t>(got);
