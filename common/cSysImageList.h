@@ -35,7 +35,8 @@ class SystemImageList;
 
 namespace common {
 
-// A picture object as the class hands it out. A null pixmap is Nothing.
+// A picture object as the class hands it out. A null pixmap is Nothing. A window
+// stores it as its own picture type from the pixmap and the type.
 struct StdPicture {
     enum Type { None = 0, Bitmap = 1, Icon = 3 }; // the picture types' numbers
     QPixmap pixmap;

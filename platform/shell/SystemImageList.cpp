@@ -88,6 +88,9 @@ std::optional<int32_t> indexOfFile(const QString &path)
     return Registry::instance().indexOf(iconNameOf(QMimeDatabase().mimeTypeForFile(info), info.isDir()));
 }
 
+// Pixels per point of what the painter paints on.
+qreal ratioOf(const QPainter &painter) { return painter.device() ? painter.device()->devicePixelRatioF() : 1.0; }
+
 QPixmap blended(const QPixmap &picture, const QColor &colour, double share)
 {
     QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -134,16 +137,16 @@ int32_t SystemImageList::count() const { return Registry::instance().count(); }
 
 QIcon SystemImageList::icon(int32_t index) const { return Registry::instance().icon(index); }
 
-QPixmap SystemImageList::pixmap(int32_t index) const
+QPixmap SystemImageList::pixmap(int32_t index, qreal devicePixelRatio) const
 {
     const QIcon found = icon(index);
-    return found.isNull() ? QPixmap() : found.pixmap(iconSize());
+    return found.isNull() ? QPixmap() : found.pixmap(iconSize(), devicePixelRatio);
 }
 
 void SystemImageList::draw(int32_t index, QPainter &painter, int x, int y, unsigned style,
                            const QColor &blendColour) const
 {
-    QPixmap picture = pixmap(index);
+    QPixmap picture = pixmap(index, ratioOf(painter));
     if (picture.isNull())
         return;
     const double share = (style & ILD_BLEND50) ? 0.5 : (style & ILD_BLEND25) ? 0.25 : 0.0;
@@ -155,7 +158,8 @@ void SystemImageList::draw(int32_t index, QPainter &painter, int x, int y, unsig
 void drawDisabledIcon(QPainter &painter, int x, int y, QSize size, const QIcon &icon)
 {
     if (!icon.isNull())
-        painter.drawPixmap(QRect(QPoint(x, y), size), icon.pixmap(size, QIcon::Disabled));
+        painter.drawPixmap(QRect(QPoint(x, y), size),
+                           icon.pixmap(size, ratioOf(painter), QIcon::Disabled));
 }
 
 int displayColourDepth()

@@ -13,6 +13,10 @@
 // cannot be looked at); the other icons take the next free index in the order in
 // which they are first asked for, and keep it for the life of the process.
 //
+// A file name whose bytes are not UTF-8 arrives here already decoded, with its
+// odd bytes replaced: by its name it still gets its extension's icon, but the
+// file itself cannot be reached and gives nothing.
+//
 // The icons exist in two lists, small (16 × 16 pixels) and large (32 × 32), with
 // the same indexes, each known by a handle (never 0 or -1). Both lists belong to
 // the process: nobody creates or destroys them. Use them from the GUI thread.
@@ -65,11 +69,13 @@ public:
     // Icons known so far (indexes 0 to count - 1).
     int32_t count() const;
 
-    // A null icon or pixmap for an index outside the list.
+    // A null icon or pixmap for an index outside the list. The pixmap is the
+    // list's size in pixels, unless a device pixel ratio asks for more.
     QIcon icon(int32_t index) const;
-    QPixmap pixmap(int32_t index) const; // at the list's size
+    QPixmap pixmap(int32_t index, qreal devicePixelRatio = 1.0) const;
 
-    // Draws icon `index` with its top left corner at (x, y); a blend style mixes
+    // Draws icon `index` with its top left corner at (x, y), as sharp as the
+    // painter's device can show it; a blend style mixes
     // `blendColour` into it, the desktop's highlight colour when that is invalid.
     // An index outside the list draws nothing.
     void draw(int32_t index, QPainter &painter, int x, int y, unsigned style,
@@ -81,7 +87,8 @@ private:
     IconSize size_;
 };
 
-// Draws an icon in the desktop's disabled look, scaled to `size`.
+// Draws an icon in the desktop's disabled look (greyed, as the style greys it),
+// scaled to `size`.
 void drawDisabledIcon(QPainter &painter, int x, int y, QSize size, const QIcon &icon);
 
 // Bits per pixel of the primary screen (24 when there is no screen).
