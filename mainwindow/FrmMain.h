@@ -181,6 +181,7 @@ private:
     void ResetBurnPage();
     void ShowCapacity();
     bool LoadFolderContent(QString &path);
+    QString AddFileIcon(platform::forms::ImageList &images, const QString &path);
     QString BrowseFolderToBurn();
 
     const Build &build_;

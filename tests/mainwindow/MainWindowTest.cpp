@@ -114,6 +114,26 @@ TEST_F(MainWindow, StartsOnTheDiscFormatPageWithTheFolderListed)
     EXPECT_EQ(w.RepTempTxt->text(), common::GetTempDir().toString());
 }
 
+TEST_F(MainWindow, FilesOfOneTypeShareOneIcon)
+{
+    make(BlankDvd);
+    writeFile(QStringLiteral("folder/second.txt"), "12");
+    writeFile(QStringLiteral("folder/sub/inner.txt"), "123");
+    FrmMain &w = startOnFolder();
+    auto &rows = w.ListFile->listItems();
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_EQ(rows.item(1).text(), QStringLiteral("sub/")); // folders first
+    EXPECT_EQ(rows.item(1).icon(), QStringLiteral("FD"));
+    EXPECT_EQ(rows.item(1).subItem(2), QStringLiteral("Dossier"));
+    EXPECT_EQ(rows.item(1).subItem(5), QStringLiteral("3"));
+    const QString icon = rows.item(2).icon();
+    EXPECT_TRUE(icon.startsWith(QLatin1Char('F')) && icon != QStringLiteral("FD")) << icon.toStdString();
+    EXPECT_EQ(rows.item(3).icon(), icon);
+    EXPECT_EQ(rows.item(3).smallIcon(), icon);
+    EXPECT_EQ(w.ImageList1->listImages().count(), 2);
+    EXPECT_EQ(Dec::SpaceUsedOnMedia, 1500 + 2 + 3);
+}
+
 TEST_F(MainWindow, ADiscNameLongerThan32CharactersIsCut)
 {
     make(BlankDvd);
