@@ -1,21 +1,16 @@
+#include "ImageTools.h"
+
 #include "platform/fsimage/FileSystemImage.h"
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace platform::imaging;
-using platform::runtime::Error;
 
 class ImagingObjectsTest : public testsupport::TestEnvironment {};
 
-template <class Step>
-int32_t errorOf(Step &&step)
+int32_t errorOf(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
+    return imagetest::errorOf(step).number();
 }
 
 TEST_F(ImagingObjectsTest, UnknownMediaTypeIsRefusedWithInvalidParam)
