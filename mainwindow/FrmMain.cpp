@@ -5,11 +5,11 @@
 #include "tabstrip/QorvTab.h"
 
 #include "common/Dec.h"
+#include "common/cSysImageList.h"
 #include "common/MediaCheck.h"
 #include "common/RecorderEnumeration.h"
 #include "common/SizeAndPaths.h"
 
-#include "platform/forms/Buttons.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dialogs.h"
@@ -146,8 +146,10 @@ void FrmMain::Form_Load()
     ResetContainer();
     setSelectedTab(1);
 
-    // TODO(shell merge): the system image list (16 × 16) is created here once
-    // cSysImageList has landed.
+    Dec::SysImageList = std::make_shared<cSysImageList>();
+    Dec::SysImageList->setIconSizeX(16);
+    Dec::SysImageList->setIconSizeY(16);
+    Dec::SysImageList->Create();
 
     ListFile->setVisible(true);
     ListFile->setVisible(false);
@@ -253,14 +255,32 @@ void FrmMain::PutFile(QString &sBuffer)
         return;
     const QString name = LastPathPart(sBuffer);
     const double size = FileSize(sBuffer);
-    // TODO(shell merge): the file's system icon ("F" and its index) once cSysImageList has landed.
-    ListItem &row = ListFile->listItems().add(-1, name, name);
+    const QString icon = AddFileIcon(*ImageList1, sBuffer);
+    ListItem &row = ListFile->listItems().add(-1, name, name, icon, icon);
     row.setSubItem(1, SizeText(size));
     row.setSubItem(2, QStringLiteral("Fichier"));
     row.setSubItem(3, sBuffer);
     row.setSubItem(4, name);
     row.setSubItem(5, sizeDigits(size));
     CalcSpaceOnMedia(size);
+}
+
+// The key of the file's system icon in the image list ("F" and the icon's index),
+// its picture added under that key the first time. Files of one type share one
+// picture. A key whose picture could not be stored is not handed out, so that a
+// row never names an icon its list lacks (it then shows none).
+QString FrmMain::AddFileIcon(ImageList &images, const QString &path)
+{
+    QString key;
+    try {
+        key = QLatin1Char('F') + QString::number(Dec::SysImageList->ItemIndex(path, true));
+        if (!images.listImages().find(key)) {
+            const StdPicture picture = Dec::SysImageList->ItemPicture(path);
+            images.listImages().add(key, Picture(picture.pixmap, picture.type));
+        }
+    } catch (const rt::Error &) {
+    }
+    return images.listImages().find(key) ? key : QString();
 }
 
 // --- pages and navigation --------------------------------------------------
@@ -495,8 +515,7 @@ bool FrmMain::DetectInsertedDisc(int16_t &t)
     std::vector<WriteSpeedEntry> speeds;
     bool sessionImported = false;
     bool mediaBlank = false;
-    // A row past the recorders (no recorder chosen) is checked as the spare row,
-    // which names no recorder.
+    // Without a row of the recorder table to check, the recorder counts as unavailable.
     const bool known = Dec::RecorderIndex >= 0 && size_t(Dec::RecorderIndex) < IMAPI_2::Recorders.size();
     const QString text = known ? CheckRecorderAndMedia(IMAPI_2::Recorders[size_t(Dec::RecorderIndex)], speeds, true,
                                                        &Dec::FreeSpaceOnMedia, &sessionImported, &mediaBlank, true)

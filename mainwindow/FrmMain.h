@@ -69,8 +69,6 @@ public:
     FrmMain(const Build &build, QString commandLine);
     ~FrmMain() override;
 
-    const Build &build() const { return build_; }
-
     void ShowLog(const QString &strLog, int16_t LogClear = 0);
     void ShowBurndataContainer(int16_t Step);
     void ResetContainer();
@@ -186,6 +184,7 @@ private:
     void ResetBurnPage();
     void ShowCapacity();
     bool LoadFolderContent(QString &path);
+    QString AddFileIcon(platform::forms::ImageList &images, const QString &path);
     QString BrowseFolderToBurn();
 
 
