@@ -75,15 +75,6 @@ SorlOptionButton &option(Form &form, const QString &name, int index, Window *con
     return button;
 }
 
-Font designFont(const QString &name, double size, bool bold = false)
-{
-    Font f;
-    f.name = name;
-    f.size = size;
-    f.bold = bold;
-    return f;
-}
-
 } // namespace
 
 void FrmMain::layOut()
@@ -114,7 +105,7 @@ void FrmMain::layOut()
     QorvTab1->letProperty(tab::dispidMaskColor, Value::color(16711935));
     QorvTab1->letProperty(tab::dispidTabOffset, int32_t(50));
     QorvTab1->letProperty(tab::dispidIs3D, true);
-    QorvTab1->setProperty(tab::dispidFont, platform::controls::Font(QStringLiteral("MS Sans Serif"), 8.25));
+    QorvTab1->setProperty(tab::dispidFont, Font(QStringLiteral("MS Sans Serif"), 8.25));
 
     // The pages first, so that everything at window level lies above them.
     for (int i = 0; i <= 3; ++i)
@@ -144,7 +135,7 @@ void FrmMain::layOutWindowLevel()
                             QStringLiteral("Pas de graveur sélectionné"), 4020, 45, 6525, 375);
         lblGraveur->setAlignment(vbRightJustify);
         lblGraveur->setForeColor(0xFFFFFF);
-        lblGraveur->setFont(designFont(QStringLiteral("Arial"), 9.75, true));
+        lblGraveur->setFont(Font(QStringLiteral("Arial"), 9.75, true));
     }
     if (!build_.recorderListOnPage) {
         Label1 = &label(*this, QStringLiteral("Label1"), -1, QorvTab1, QStringLiteral("Graveur :"), build_.recorderLabel.left,
@@ -166,14 +157,14 @@ void FrmMain::layOutWindowLevel()
     waitPicture.setPicture(Picture(waitingPicture()));
     MessageWait = &label(*this, QStringLiteral("MessageWait"), -1, Frame3DWait,
                          QStringLiteral("Analyse du média en cours..."), 2400, 750, 7500, 600);
-    MessageWait->setFont(designFont(QStringLiteral("Arial"), 12, true));
+    MessageWait->setFont(Font(QStringLiteral("Arial"), 12, true));
 }
 
 void FrmMain::layOutDiscFormatPage()
 {
     Frame3D &formats = RootContainer1(0);
     label(*this, QStringLiteral("Label2"), 0, &formats, build_.discFormatTitle, 585, 135, 7665, 1230)
-        .setFont(designFont(QStringLiteral("Arial"), 14.25, true));
+        .setFont(Font(QStringLiteral("Arial"), 14.25, true));
     if (build_.folderVariant)
         lblDossier = &label(*this, QStringLiteral("lblDossier"), -1, &formats,
                             QStringLiteral("Gravure du contenu du dossier :"), 165, 1305, 8640, 870);
@@ -194,7 +185,7 @@ void FrmMain::layOutDiscFormatPage()
     for (QorvKnob &button : QorvKnob2) {
         button.setBackColor(platform::outside::knobActiveColor);
         button.setBackOver(platform::outside::knobActiveColor);
-        button.setFont(designFont(QStringLiteral("Arial"), 12, true));
+        button.setFont(Font(QStringLiteral("Arial"), 12, true));
     }
 }
 
@@ -246,7 +237,7 @@ void FrmMain::layOutBurnSettingsPage()
 {
     Frame3D &settings = BurnDataContainer1(0);
     Label3 = &label(*this, QStringLiteral("Label3"), -1, &settings, QStringLiteral("Disque de données"), 585, 135, 7665, 495);
-    Label3->setFont(designFont(QStringLiteral("Arial"), 14.25, true));
+    Label3->setFont(Font(QStringLiteral("Arial"), 14.25, true));
 
     // The disc-type frames lie at one place; the one in view has Left 45.
     const QString frames[] = {QStringLiteral("Type du disque Blue Ray"), QStringLiteral("Type du disque DVD"),
@@ -271,7 +262,7 @@ void FrmMain::layOutBurnSettingsPage()
     DVDOptionButton1 = controlArray<SorlOptionButton>(QStringLiteral("DVDOptionButton1"));
     CDOptionButton1 = controlArray<SorlOptionButton>(QStringLiteral("CDOptionButton1"));
     Label5 = &label(*this, QStringLiteral("Label5"), -1, &SorlFrame1(3), {}, 240, 600, 3855, 1500);
-    Label5->setFont(designFont(QStringLiteral("Arial"), 9.75, true));
+    Label5->setFont(Font(QStringLiteral("Arial"), 9.75, true));
 
     SorlFrame2 = &placed<SorlFrame>(*this, QStringLiteral("SorlFrame2"), -1, &settings, 4500, 765, 4290, 4275);
     SorlFrame2->setCaption(QStringLiteral("Modalité de gravure"));
@@ -343,7 +334,7 @@ void FrmMain::layOutBurnPage()
 {
     Frame3D &burn = BurnDataContainer1(2);
     Label13 = &label(*this, QStringLiteral("Label13"), -1, &burn, QStringLiteral("Gravure"), 585, 135, 7665, 495);
-    Label13->setFont(designFont(QStringLiteral("Arial"), 14.25, true));
+    Label13->setFont(Font(QStringLiteral("Arial"), 14.25, true));
     Label14 = &label(*this, QStringLiteral("Label14"), -1, &burn,
                      QStringLiteral("Choisissez de créer une image disque Iso ou de graver un disque."), 585, 720, 7665, 600);
     Qorv7ProgressBar1 = &userControl(*this, QStringLiteral("Qorv7ProgressBar1"), &burn,

@@ -9,19 +9,13 @@ namespace platform::controls {
 
 namespace {
 
-// The form's colours and font as the control runtime passes them. The forms layer
-// and the control layer each keep their own colour and font types; this is the
-// one place where one becomes the other.
+// What the form tells the controls it holds about itself.
 AmbientProperties ambientOf(const forms::Window &window, const QString &displayName)
 {
     AmbientProperties ambient;
-    ambient.BackColor = OleColor(window.backColor());
-    ambient.ForeColor = OleColor(window.foreColor());
-    const forms::Font &font = window.font();
-    ambient.Font = controls::Font(font.name, font.size);
-    ambient.Font.setBold(font.bold);
-    ambient.Font.setItalic(font.italic);
-    ambient.Font.setUnderline(font.underline);
+    ambient.BackColor = window.backColor();
+    ambient.ForeColor = window.foreColor();
+    ambient.Font = window.font();
     ambient.DisplayName = displayName;
     return ambient;
 }

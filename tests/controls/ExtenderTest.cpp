@@ -39,13 +39,9 @@ TEST_F(ExtenderTest, TheHostedControlTakesTheExtendersSize)
 TEST_F(ExtenderTest, TheFormGivesItsColoursAndFont)
 {
     form.setBackColor(0x00C06040);
-    platform::forms::Font font;
-    font.name = QStringLiteral("Arial");
-    font.size = 12;
-    font.bold = true;
-    form.setFont(font);
+    form.setFont(platform::forms::Font(QStringLiteral("Arial"), 12, true));
     const AmbientProperties &ambient = probeOf(placeProbe()).Ambient();
-    EXPECT_EQ(ambient.BackColor, 0x00C06040u);
+    EXPECT_EQ(ambient.BackColor, 0x00C06040);
     EXPECT_EQ(ambient.Font.name(), QStringLiteral("Arial"));
     EXPECT_DOUBLE_EQ(ambient.Font.size(), 12);
     EXPECT_TRUE(ambient.Font.bold());
