@@ -5,11 +5,11 @@
 #include "tabstrip/QorvTab.h"
 
 #include "common/Dec.h"
+#include "common/cSysImageList.h"
 #include "common/MediaCheck.h"
 #include "common/RecorderEnumeration.h"
 #include "common/SizeAndPaths.h"
 
-#include "platform/forms/Buttons.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dialogs.h"
@@ -142,8 +142,10 @@ void FrmMain::Form_Load()
     ResetContainer();
     setSelectedTab(1);
 
-    // TODO(shell merge): the system image list (16 × 16) is created here once
-    // cSysImageList has landed.
+    Dec::SysImageList = std::make_shared<cSysImageList>();
+    Dec::SysImageList->setIconSizeX(16);
+    Dec::SysImageList->setIconSizeY(16);
+    Dec::SysImageList->Create();
 
     ListFile->setVisible(true);
     ListFile->setVisible(false);
@@ -414,8 +416,7 @@ bool FrmMain::DetectInsertedDisc(int16_t &t)
     std::vector<WriteSpeedEntry> speeds;
     bool sessionImported = false;
     bool mediaBlank = false;
-    // A row past the recorders (no recorder chosen) is checked as the spare row,
-    // which names no recorder.
+    // Without a row of the recorder table to check, the recorder counts as unavailable.
     const bool known = Dec::RecorderIndex >= 0 && size_t(Dec::RecorderIndex) < IMAPI_2::Recorders.size();
     const QString text = known ? CheckRecorderAndMedia(IMAPI_2::Recorders[size_t(Dec::RecorderIndex)], speeds, true,
                                                        &Dec::FreeSpaceOnMedia, &sessionImported, &mediaBlank, true)

@@ -71,8 +71,6 @@ public:
     FrmMain(const Build &build, QString commandLine);
     ~FrmMain() override;
 
-    const Build &build() const { return build_; }
-
     void ShowLog(const QString &strLog, int16_t LogClear = 0);
     void ShowBurndataContainer(int16_t Step);
     void ResetContainer();

@@ -1,12 +1,12 @@
 // The main window's side of the list of items: the list page's buttons, the
 // folder intake's row builders, and the burn page as the image building and the
 // save show their work on it. The work itself is FileList and ImageBuilder.
-//
-// File icons: until the system image list is there, every file takes the icon
-// index 0 (one shared picture, the key "F0").
 #include "FrmMain.h"
 
 #include "progressbars/Qorv7Bar.h"
+
+#include "common/Dec.h"
+#include "common/cSysImageList.h"
 
 #include "platform/runtime/Conversions.h"
 
@@ -37,9 +37,15 @@ private:
     FrmMain &w;
 };
 
+// File icons from the system image list: the index read from the file itself.
 FileIcons windowFileIcons()
 {
-    return {[](const QString &) { return int32_t(0); }, [](const QString &) { return forms::Picture(); }};
+    using common::Dec::SysImageList;
+    return {[](const QString &path) { return SysImageList->ItemIndex(Variant(path), true); },
+            [](const QString &path) {
+                const common::StdPicture picture = SysImageList->ItemPicture(Variant(path));
+                return forms::Picture(picture.pixmap, picture.type);
+            }};
 }
 
 } // namespace

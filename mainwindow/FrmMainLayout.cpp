@@ -279,6 +279,8 @@ void FrmMain::layOutBurnSettingsPage()
     Combo2(1).addItem(QStringLiteral("ISO 9660"));
     Combo2(1).addItem(QStringLiteral("Joliet"));
     Combo2(1).addItem(QStringLiteral("UDF"));
+    Combo2(0).setListIndex(0);
+    Combo2(1).setListIndex(1);
     option(*this, QStringLiteral("MultiSession"), 0, SorlFrame2, QStringLiteral("Démarrer un disque Multisession"), 2430);
     option(*this, QStringLiteral("MultiSession"), 1, SorlFrame2, QStringLiteral("Continuer un disque Multisession"), 2880);
     option(*this, QStringLiteral("MultiSession"), 2, SorlFrame2, QStringLiteral("Pas de Multisession"), 3330);

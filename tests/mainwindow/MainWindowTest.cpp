@@ -114,6 +114,26 @@ TEST_F(MainWindow, StartsOnTheDiscFormatPageWithTheFolderListed)
     EXPECT_EQ(w.RepTempTxt->text(), common::GetTempDir().toString());
 }
 
+TEST_F(MainWindow, FilesOfOneTypeShareOneIcon)
+{
+    make(BlankDvd);
+    writeFile(QStringLiteral("folder/second.txt"), "12");
+    writeFile(QStringLiteral("folder/sub/inner.txt"), "123");
+    FrmMain &w = startOnFolder();
+    auto &rows = w.ListFile->listItems();
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_EQ(rows.item(1).text(), QStringLiteral("sub/")); // folders first
+    EXPECT_EQ(rows.item(1).icon(), QStringLiteral("FD"));
+    EXPECT_EQ(rows.item(1).subItem(2), QStringLiteral("Dossier"));
+    EXPECT_EQ(rows.item(1).subItem(5), QStringLiteral("3"));
+    const QString icon = rows.item(2).icon();
+    EXPECT_TRUE(icon.startsWith(QLatin1Char('F')) && icon != QStringLiteral("FD")) << icon.toStdString();
+    EXPECT_EQ(rows.item(3).icon(), icon);
+    EXPECT_EQ(rows.item(3).smallIcon(), icon);
+    EXPECT_EQ(w.ImageList1->listImages().count(), 2);
+    EXPECT_EQ(Dec::SpaceUsedOnMedia, 1500 + 2 + 3);
+}
+
 TEST_F(MainWindow, ADiscNameLongerThan32CharactersIsCut)
 {
     make(BlankDvd);
@@ -243,6 +263,26 @@ TEST_F(MainWindow, TheBurnDataPagesBeepAtBothEnds)
     EXPECT_FALSE(w.loaded());
 }
 
+TEST_F(MainWindow, AfterASuccessfulBurnTheRoundButtonEndsFromAnyPage)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    detect();
+    w.QorSuivant->click();
+    Dec::BurnSucceeded = true;
+    w.QorvKnob1->click();
+    EXPECT_FALSE(w.loaded());
+}
+
+TEST_F(MainWindow, TheCloseBoxEndsWithoutAQuestion)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    EXPECT_TRUE(w.unload(platform::forms::vbFormControlMenu));
+    EXPECT_FALSE(w.loaded());
+    EXPECT_TRUE(responder.messages().empty());
+}
+
 TEST_F(MainWindow, ATabClickOnABurnDataPageIsUndoneEveryTime)
 {
     make(BlankDvd);
@@ -295,6 +335,51 @@ TEST_F(MainWindow, ABlankDvdIsDetected)
     EXPECT_EQ(top(w.BurnDataContainer1(0)), PageInView);
     EXPECT_EQ(w.Frame3DWait->top(), WaitParked);
     EXPECT_FALSE(w.Qorv7BarWait1->visible());
+}
+
+struct Detected {
+    const char *name;
+    const char *description;
+    int16_t discType, mediaType;
+    const char *dataMode, *fileSystem;
+    bool dataModeEnabled, fileSystemEnabled;
+    int multiSession; // the option chosen
+};
+
+class MainWindowDetection : public MainWindow, public testing::WithParamInterface<Detected> {};
+
+// Each family of media sets its disc type, the medium a burn asks for and the image's choices.
+TEST_P(MainWindowDetection, SetsTheFamilysChoices)
+{
+    const Detected &d = GetParam();
+    make(QString::fromUtf8(d.description));
+    FrmMain &w = startOnFolder();
+    detect();
+    EXPECT_EQ(Dec::DiscType, d.discType);
+    EXPECT_EQ(Dec::MediaType, d.mediaType);
+    EXPECT_EQ(w.Combo2(0).text(), QString::fromUtf8(d.dataMode));
+    EXPECT_EQ(w.Combo2(0).enabled(), d.dataModeEnabled);
+    EXPECT_EQ(w.Combo2(1).text(), QString::fromUtf8(d.fileSystem));
+    EXPECT_EQ(w.Combo2(1).enabled(), d.fileSystemEnabled);
+    EXPECT_EQ(w.MultiSession(d.multiSession).value(), 1);
+    EXPECT_EQ(BurnDataMode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, MainWindowDetection,
+    testing::Values(Detected{"BlankCd", "r profiles=CD-R medium=CD-R", 2, 2, "Mode 2 / XA", "Joliet", true, true, 0},
+                    Detected{"BlankBluRay", "r profiles=BD-R medium=BD-R", 0, 18, "Mode 1", "UDF", false, false, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, AGreyFormatButtonIgnoresItsClick)
+{
+    make(QStringLiteral("r profiles=CD-R medium=CD-R"));
+    FrmMain &w = startOnFolder();
+    ASSERT_TRUE(w.QorvKnob2(0).grey());
+    Dec::DiscType = Dec::Cd;
+    w.QorvKnob2(0).click();
+    EXPECT_EQ(Dec::DiscType, Dec::Cd);
+    EXPECT_EQ(BurnDataMode, 0);
 }
 
 struct Refusal {
