@@ -18,8 +18,6 @@
 #include "platform/settings/Settings.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QStorageInfo>
 
 #include <cmath>
 
