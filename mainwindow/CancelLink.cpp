@@ -49,7 +49,6 @@ const QString Undo = QStringLiteral("Undo");
 
 void FrmMain::connectWriteHandlers()
 {
-    setUpDataBurn();
     const auto unlessRunning = [this](std::function<void(int)> handler) {
         return [this, handler = std::move(handler)](int index) {
             if (!operationRunning_ && handler)

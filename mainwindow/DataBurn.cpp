@@ -79,35 +79,7 @@ QString familyText(int16_t mediaType)
     }
 }
 
-// The burn page as the image building sees it.
-class BurnPage final : public BurnPageView {
-public:
-    explicit BurnPage(FrmMain &window) : w_(window) {}
-    void ShowLog(const QString &strLog) override { w_.ShowLog(strLog); }
-    void setStatus(const QString &text) override { w_.Label14->setCaption(text); }
-    void setProgressValue(int32_t value) override { w_.Qorv7ProgressBar1->letProperty(qorv7bar::dispidValue, value); }
-    void setProgressVisible(bool visible) override { w_.Qorv7ProgressBar1->setVisible(visible); }
-    void setFileBarValue(int32_t value) override { w_.FileBar->letProperty(qorv7bar::dispidValue, value); }
-    void setFileBarVisible(bool visible) override { w_.FileBar->setVisible(visible); }
-    QString dataModeText() const override { return w_.Combo2(0).text(); }
-    QString fileSystemText() const override { return w_.Combo2(1).text(); }
-    QString stagingFolder() const override { return w_.RepTempTxt->text(); }
-    QString discName() const override { return w_.DiscName->text(); }
-    void setDiscName(const QString &name) override { w_.DiscName->setText(name); }
-    const platform::forms::ListView &items() const override { return *w_.ListFile; }
-
-private:
-    FrmMain &w_;
-};
-
 } // namespace
-
-void FrmMain::setUpDataBurn()
-{
-    CommonDialog1 = &add<platform::forms::CommonDialog>(QStringLiteral("CommonDialog1"));
-    burnPage_ = std::make_unique<BurnPage>(*this);
-    imageBuilder_ = std::make_unique<ImageBuilder>(*burnPage_);
-}
 
 void FrmMain::BurnButton_Click(int Index)
 {

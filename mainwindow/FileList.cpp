@@ -82,7 +82,7 @@ QString AddFileIcon(forms::ImageList &imageList, const QString &filePath, const 
     const QString key = QStringLiteral("F") + QString::number(n);
     if (!imageList.listImages().find(key))
         rt::ignoreFailure([&] { imageList.listImages().add(key, icons.itemPicture(filePath)); });
-    return key;
+    return imageList.listImages().find(key) ? key : QString();
 }
 
 bool isDriveRoot(const QString &folder)

@@ -59,7 +59,9 @@ struct FileIcons {
 };
 
 // The key of a file's system icon ("F" and its index), its picture added to the
-// image list under that key when not there yet. Never fails.
+// image list under that key when not there yet. Never fails. A key whose picture
+// could not be stored is not handed out ("" instead): a row never names an icon
+// its list lacks.
 QString AddFileIcon(platform::forms::ImageList &imageList, const QString &filePath, const FileIcons &icons);
 
 // The program that opens a folder in the desktop's file manager.

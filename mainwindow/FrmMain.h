@@ -25,12 +25,14 @@
 #pragma once
 
 #include "Build.h"
+#include "FileList.h"
 #include "ImageBuilding.h"
 
 #include "common/IMAPI_2.h"
 
 #include "platform/controls/Extender.h"
 #include "platform/forms/ComboBox.h"
+#include "platform/forms/CommonDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/ImageList.h"
@@ -42,6 +44,8 @@
 #include "platform/discmaster/DiscMaster.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Variant.h"
+
+#include <memory>
 
 namespace mainwindow {
 
@@ -152,6 +156,13 @@ public:
     bool NoRecorderFound = false;
     bool FirstActivation = false;
 
+    // --- the list of items and the image made from it (FrmMainItems.cpp) ---
+    platform::forms::CommonDialog *CommonDialog1 = nullptr;
+    FileList &fileList() const { return *fileList_; }
+    // The burn page as the image building and the save show their work on it.
+    BurnPageView &burnPage() const { return *burnPage_; }
+    ImageBuilder &imageBuilder() const { return *imageBuilder_; }
+
 private:
     // FrmMainLayout.cpp: every control with its design values.
     void layOut();
@@ -184,9 +195,15 @@ private:
     void ResetBurnPage();
     void ShowCapacity();
     bool LoadFolderContent(QString &path);
-    QString AddFileIcon(platform::forms::ImageList &images, const QString &path);
     QString BrowseFolderToBurn();
 
+    // FrmMainItems.cpp: the list page's buttons.
+    void connectItemHandlers();
+    void QorvKnob3_Click();
+    void QorvKnob4_Click();
+    void QorvKnob5_Click();
+    void QorvKnob7_Click();
+    void QorvKnob8_Click();
 
     // --- the writes: data disc, ISO image file, erase --------------------
     // (DataBurn.cpp, CancelLink.cpp, IsoBurn.cpp, Erase.cpp)
@@ -198,7 +215,6 @@ public:
 
     std::shared_ptr<platform::discmaster::MsftDiscFormat2Data> dataWriter1;
     std::shared_ptr<platform::discmaster::MsftDiscFormat2Erase> DataEraser;
-    platform::forms::CommonDialog *CommonDialog1 = nullptr;
     // The data writer's progress event.
     void dataWriter1_Update(QObject *object, const platform::discmaster::DataWriterProgress &progress);
     // The eraser's progress event.
@@ -217,7 +233,6 @@ private:
         FrmMain &window_;
     };
     void connectWriteHandlers();
-    void setUpDataBurn();
     void BurnButton_Click(int Index);
     void BurnISO_Click();
     void EraseDiscbutton_Click();
@@ -243,14 +258,15 @@ private:
     void resetAfterBurn();
 
     bool operationRunning_ = false;
-    std::unique_ptr<BurnPageView> burnPage_;
-    std::unique_ptr<ImageBuilder> imageBuilder_;
     // Of dataWriter1_Update, for the window's lifetime.
     bool CancelHandled = false;
     bool WritingLogged = false;
 
     const Build &build_;
     QString commandLine_;
+    std::unique_ptr<FileList> fileList_;
+    std::unique_ptr<BurnPageView> burnPage_;
+    std::unique_ptr<ImageBuilder> imageBuilder_;
 };
 
 } // namespace mainwindow

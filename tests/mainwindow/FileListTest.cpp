@@ -10,6 +10,7 @@
 #include "platform/runtime/Dialogs.h"
 
 #include <QDir>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -282,4 +283,28 @@ TEST_F(ItemsTest, AFolderWithNothingToBurnOrThatCannotBeReadIsRefused)
         },
         testing::ExitedWithCode(0), "");
     ::chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+TEST_F(ItemsTest, TheFileManagerIsOpenedOnTheHomeFolderWithAnArgumentVector)
+{
+    // A stand-in opener on the PATH that writes down the arguments it was given.
+    const QString bin = scratch(QStringLiteral("bin"));
+    const QString record = scratch(QStringLiteral("opened"));
+    writeFile(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$RECORD.part\" && mv \"$RECORD.part\" \"$RECORD\"\n");
+    QFile::setPermissions(bin + QStringLiteral("/xdg-open"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH"), savedHome = qgetenv("HOME");
+    const QString home = scratch(QStringLiteral("home dir; $(touch pwned)"));
+    QDir().mkpath(home);
+    qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath);
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("RECORD", QFile::encodeName(record));
+    FileList::openFileManager();
+    qputenv("PATH", savedPath);
+    qputenv("HOME", savedHome);
+    QFile opened(record);
+    for (int i = 0; i < 500 && !opened.exists(); ++i)
+        QThread::msleep(10); // the opener runs on its own; it is done within milliseconds
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(opened.readAll()), QStringLiteral("1|") + home + QLatin1Char('|'));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
 }

@@ -297,3 +297,39 @@ TEST_F(ImageBuildingTest, AnImageOverTwoGigabytesIsSaved)
         imagetest::run("xorriso", {"-indev", iso.toStdString(), "-find", "/big.bin", "-exec", "lsdl"});
     EXPECT_NE(listing.out.find(std::to_string(BigSize)), std::string::npos) << listing.out << listing.err;
 }
+
+TEST_F(ImageBuildingTest, TheProgressOfOneFileShowsItsBarAndDotsFromItsSecondEventOn)
+{
+    ImageBuilder builder(page);
+    FileSystemImage image;
+    struct Step {
+        const char *file;
+        int32_t copied, total;
+        const char *status;
+        bool barShown;
+        int32_t bar;
+    } steps[] = {
+        {"/a.txt", 0, 4, "Lecture des fichiers : /a.txt", false, 0},
+        {"/a.txt", 1, 4, "Lecture des fichiers : /a.txt.", true, 25},
+        {"/a.txt", 3, 4, "Lecture des fichiers : /a.txt..", true, 75},
+        {"/b.txt", 0, 0, "Lecture des fichiers : /b.txt", false, 75}, // no sectors: the bar keeps its value
+        {"/b.txt", 0, 0, "Lecture des fichiers : /b.txt.", true, 75},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.status);
+        builder.FSI1_Update(image, QString::fromLatin1(s.file), s.copied, s.total);
+        EXPECT_EQ(page.status, QString::fromLatin1(s.status));
+        EXPECT_EQ(page.fileBarVisible, s.barShown);
+        EXPECT_EQ(page.fileBar, s.bar);
+    }
+    // Twenty dots at most, then one again.
+    for (int i = 0; i < 19; ++i)
+        builder.FSI1_Update(image, QStringLiteral("/b.txt"), 0, 0);
+    EXPECT_TRUE(page.status.endsWith(QString(20, QLatin1Char('.'))));
+    builder.FSI1_Update(image, QStringLiteral("/b.txt"), 0, 0);
+    EXPECT_EQ(page.status, QStringLiteral("Lecture des fichiers : /b.txt."));
+    // After a stop the status keeps its text.
+    Dec::CancelRequested = true;
+    builder.FSI1_Update(image, QStringLiteral("/c.txt"), 0, 1);
+    EXPECT_EQ(page.status, QStringLiteral("Lecture des fichiers : /b.txt."));
+}
