@@ -1,0 +1,332 @@
+// The real-drive back end against libburn's pseudo-drives: regular files named
+// by DISCMASTER_LIBBURN_PSEUDO, which libburn drives like random-access discs.
+#include "platform/discmaster/DiscMaster.h"
+#include "platform/discmaster/LibburnRecorders.h"
+#include "platform/runtime/Error.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace platform::discmaster;
+namespace imaging = platform::imaging;
+using testing::ElementsAre;
+
+namespace {
+
+// Keeps an environment variable as it was before the test.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char *name) : name_(name), value_(qgetenv(name)), set_(qEnvironmentVariableIsSet(name)) {}
+    ~SavedVariable()
+    {
+        if (set_)
+            qputenv(name_, value_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    QByteArray value_;
+    bool set_;
+};
+
+class Libburn : public testsupport::TestEnvironment {
+protected:
+    Libburn()
+    {
+        qunsetenv("DISCMASTER_EMULATION");
+        usePseudoDrives({QStringLiteral("drive-a.iso"), QStringLiteral("drive-b.iso")});
+    }
+
+    void usePseudoDrives(const QStringList &names)
+    {
+        QStringList paths;
+        for (const QString &name : names)
+            paths.append(pseudo(name));
+        qputenv("DISCMASTER_LIBBURN_PSEUDO", QFile::encodeName(paths.join(QLatin1Char(':'))));
+    }
+
+    QString pseudo(const QString &name) const { return scratch() + QLatin1Char('/') + name; }
+
+    static std::shared_ptr<MsftDiscRecorder2> recorderAt(int index)
+    {
+        MsftDiscMaster2 master;
+        auto recorder = std::make_shared<MsftDiscRecorder2>();
+        recorder->InitializeDiscRecorder(master.Item(index));
+        return recorder;
+    }
+
+    static std::unique_ptr<MsftDiscFormat2Data> writerAt(int index)
+    {
+        auto writer = std::make_unique<MsftDiscFormat2Data>();
+        writer->setRecorder(recorderAt(index));
+        writer->setClientName(QStringLiteral("Kalvenor"));
+        return writer;
+    }
+
+    static int32_t errorOf(const std::function<void()> &step)
+    {
+        try {
+            step();
+        } catch (const platform::runtime::Error &error) {
+            return error.number();
+        }
+        return 0;
+    }
+
+    static int run(const QString &program, const QStringList &arguments, QString *output = nullptr)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        process.waitForFinished(60000);
+        if (output)
+            *output = QString::fromLocal8Bit(process.readAll());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // An ISO 9660 image of a small tree, made by genisoimage; returns its path.
+    QString makeIso(const QString &name, int kilobytes)
+    {
+        const QString tree = name + QStringLiteral(".tree");
+        writeFile(tree + QStringLiteral("/docs/lisezmoi.txt"), "bonjour\n");
+        writeFile(tree + QStringLiteral("/data.bin"), QByteArray(kilobytes * 1024, 'x'));
+        const QString iso = scratch(name + QStringLiteral(".iso"));
+        EXPECT_EQ(run(QStringLiteral("genisoimage"), {"-quiet", "-J", "-R", "-V", name, "-o", iso, scratch(tree)}), 0);
+        return iso;
+    }
+
+    static int64_t sectorsOf(const QString &path) { return (QFileInfo(path).size() + 2047) / 2048; }
+
+    static QByteArray contentOf(const QString &path, int64_t bytes = -1)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+        return bytes < 0 ? file.readAll() : file.read(bytes);
+    }
+
+private:
+    SavedVariable emulation_{"DISCMASTER_EMULATION"};
+    SavedVariable pseudo_{"DISCMASTER_LIBBURN_PSEUDO"};
+};
+
+struct Recorded {
+    std::vector<DataWriterProgress> events;
+    std::vector<int32_t> actions;
+};
+
+Recorded &recordUpdates(MsftDiscFormat2Data &writer, Recorded &recorded, std::function<void(const DataWriterProgress &)> also = {})
+{
+    QObject::connect(&writer, &MsftDiscFormat2Data::Update, [&recorded, also](QObject *, const DataWriterProgress &p) {
+        recorded.events.push_back(p);
+        if (recorded.actions.empty() || recorded.actions.back() != p.CurrentAction)
+            recorded.actions.push_back(p.CurrentAction);
+        if (also)
+            also(p);
+    });
+    return recorded;
+}
+
+// What a step wrote on the process's standard error.
+QByteArray stderrOf(const std::function<void()> &step, const QString &scratchFile)
+{
+    fflush(stderr);
+    const int saved = dup(2);
+    const int capture = ::open(QFile::encodeName(scratchFile).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(capture, 2);
+    step();
+    fflush(stderr);
+    dup2(saved, 2);
+    ::close(saved);
+    ::close(capture);
+    QFile file(scratchFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
+TEST_F(Libburn, ListsThePseudoDrivesFirstWithTheirIdentity)
+{
+    MsftDiscMaster2 master;
+    ASSERT_EQ(master.Count(), 2);
+    EXPECT_EQ(master.Item(0), QStringLiteral("libburn:stdio:") + pseudo(QStringLiteral("drive-a.iso")));
+    EXPECT_EQ(master.Item(1), QStringLiteral("libburn:stdio:") + pseudo(QStringLiteral("drive-b.iso")));
+
+    const auto recorder = recorderAt(1);
+    EXPECT_EQ(recorder->ActiveDiscRecorder(), master.Item(1));
+    EXPECT_FALSE(recorder->VendorId().isEmpty());
+    EXPECT_FALSE(recorder->ProductId().isEmpty());
+    EXPECT_EQ(recorder->VolumePathNames(), QStringList{pseudo(QStringLiteral("drive-b.iso"))});
+    EXPECT_EQ(recorder->LegacyDeviceNumber(), 1);
+    EXPECT_THAT(recorder->SupportedProfiles(), ElementsAre(0x12));
+    EXPECT_FALSE(recorder->DeviceCanLoadMedia());
+    EXPECT_EQ(errorOf([&] { recorder->CloseTray(); }), E_NOTIMPL);
+    EXPECT_EQ(errorOf([&] { recorder->EjectMedia(); }), 0);
+
+    qputenv("DISCMASTER_LIBBURN_PSEUDO", "");
+    EXPECT_EQ(MsftDiscMaster2().Count(), 0);
+}
+
+TEST_F(Libburn, AFreshPseudoDriveHoldsABlankRandomlyWritableDisc)
+{
+    const auto writer = writerAt(0);
+    EXPECT_TRUE(writer->IsRecorderSupported(*writer->Recorder()));
+    EXPECT_TRUE(writer->IsCurrentMediaSupported(*writer->Recorder()));
+    EXPECT_TRUE(writer->MediaHeuristicallyBlank());
+    EXPECT_EQ(writer->CurrentPhysicalMediaType(), MediaDvdRam);
+    EXPECT_EQ(writer->CurrentMediaStatus(), MediaStatusOverwriteOnly | MediaStatusBlank);
+    const auto sessions = writer->MultisessionInterfaces();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_TRUE(sessions[0]->FirstDataSessionOnMedia());
+    EXPECT_EQ(sessions[0]->NextWritableAddress(), 0);
+    EXPECT_GT(sessions[0]->FreeSectorsOnMedia(), 0);
+}
+
+TEST_F(Libburn, WritesAnImageThatXorrisoReadsBack)
+{
+    const QString iso = makeIso(QStringLiteral("GRAVURE"), 3000);
+    const QString drive = pseudo(QStringLiteral("drive-a.iso"));
+    {
+        const auto writer = writerAt(0);
+        writer->setForceMediaToBeClosed(true);
+        Recorded recorded;
+        recordUpdates(*writer, recorded);
+        auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
+        writer->Write(*stream);
+
+        ASSERT_FALSE(recorded.events.empty());
+        EXPECT_EQ(recorded.actions.front(), ValidatingMedia);
+        EXPECT_EQ(recorded.actions.back(), Completed);
+        EXPECT_TRUE(std::is_sorted(recorded.actions.begin(), recorded.actions.end()));
+        EXPECT_NE(std::find(recorded.actions.begin(), recorded.actions.end(), WritingData), recorded.actions.end());
+        for (size_t i = 1; i < recorded.events.size(); ++i)
+            EXPECT_GE(recorded.events[i].LastWrittenLba, recorded.events[i - 1].LastWrittenLba);
+        for (const DataWriterProgress &p : recorded.events) {
+            EXPECT_EQ(p.StartLba, 0);
+            EXPECT_EQ(p.SectorCount, sectorsOf(iso));
+        }
+        EXPECT_EQ(recorded.events.back().LastWrittenLba, sectorsOf(iso));
+    }
+    EXPECT_EQ(contentOf(drive, QFileInfo(iso).size()), contentOf(iso));
+    QString listing;
+    ASSERT_EQ(run(QStringLiteral("xorriso"), {"-indev", drive, "-find", "/", "-exec", "lsdl"}, &listing), 0)
+        << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QStringLiteral("/docs/lisezmoi.txt"))) << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QStringLiteral("/data.bin")));
+
+    // Holding a file system, the disc is written; a second write is refused until it is erased.
+    const auto again = writerAt(0);
+    EXPECT_FALSE(again->MediaHeuristicallyBlank());
+    EXPECT_EQ(again->CurrentMediaStatus(),
+              MediaStatusOverwriteOnly | MediaStatusFinalSession | MediaStatusNonEmptySession | MediaStatusFinalized);
+    auto second = imaging::createStreamOnFile(iso, imaging::StreamRead);
+    EXPECT_EQ(errorOf([&] { again->Write(*second); }), E_IMAPI_DF2DATA_MEDIA_NOT_BLANK);
+
+    MsftDiscFormat2Erase eraser;
+    eraser.setRecorder(recorderAt(0));
+    eraser.setClientName(QStringLiteral("fnErase_"));
+    EXPECT_TRUE(eraser.IsCurrentMediaSupported(*eraser.Recorder()));
+    std::vector<std::pair<int32_t, int32_t>> times;
+    QObject::connect(&eraser, &MsftDiscFormat2Erase::Update,
+                     [&](QObject *, int32_t elapsed, int32_t total) { times.emplace_back(elapsed, total); });
+    eraser.EraseMedia();
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(times.front().first, 0);
+    EXPECT_TRUE(writerAt(0)->MediaHeuristicallyBlank());
+    run(QStringLiteral("xorriso"), {"-indev", drive, "-find", "/", "-exec", "lsdl"}, &listing);
+    EXPECT_TRUE(listing.contains(QStringLiteral("is blank"))) << qPrintable(listing);
+    EXPECT_FALSE(listing.contains(QStringLiteral("/data.bin"))) << qPrintable(listing);
+}
+
+TEST_F(Libburn, ACancelledWriteStopsEarlyAndFreesTheDrive)
+{
+    const QString iso = makeIso(QStringLiteral("ANNULE"), 12000);
+    const QString drive = pseudo(QStringLiteral("drive-a.iso"));
+    const auto writer = writerAt(0);
+    Recorded recorded;
+    int writingEvents = 0;
+    recordUpdates(*writer, recorded, [&](const DataWriterProgress &p) {
+        if (p.CurrentAction == WritingData && ++writingEvents == 1)
+            writer->CancelWrite();
+    });
+    auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
+    EXPECT_EQ(errorOf([&] { writer->Write(*stream); }), E_IMAPI_REQUEST_CANCELLED);
+    EXPECT_EQ(writingEvents, 1);
+    EXPECT_EQ(recorded.actions.back(), WritingData);
+    EXPECT_LT(QFileInfo(drive).size(), QFileInfo(iso).size());
+    EXPECT_EQ(errorOf([&] { writer->CancelWrite(); }), E_IMAPI_DF2DATA_WRITE_NOT_IN_PROGRESS);
+    EXPECT_EQ(errorOf([&] { recorderAt(0)->AcquireExclusiveAccess(false, QStringLiteral("other")); }), 0);
+}
+
+TEST_F(Libburn, ExclusiveAccessRefusesASecondClientAndAnotherProcess)
+{
+    const QString drive = pseudo(QStringLiteral("drive-b.iso"));
+    {
+        const auto holder = recorderAt(1);
+        holder->AcquireExclusiveAccess(false, QStringLiteral("Kalvenor"));
+        EXPECT_TRUE(writerAt(1)->MediaHeuristicallyBlank()); // questions still get answers
+        const auto other = recorderAt(1);
+        try {
+            other->AcquireExclusiveAccess(false, QStringLiteral("fnErase_"));
+            ADD_FAILURE() << "a second client got the drive";
+        } catch (const platform::runtime::Error &error) {
+            EXPECT_EQ(error.number(), E_IMAPI_RECORDER_LOCKED);
+            EXPECT_TRUE(error.description().contains(QStringLiteral("Kalvenor"))) << error.what();
+        }
+        auto stream = imaging::createStreamOnFile(makeIso(QStringLiteral("VERROU"), 8), imaging::StreamRead);
+        EXPECT_EQ(errorOf([&] { writerAt(1)->Write(*stream); }), E_IMAPI_RECORDER_LOCKED);
+        EXPECT_EQ(errorOf([&] { recorderAt(0)->AcquireExclusiveAccess(false, QStringLiteral("other")); }), 0);
+        EXPECT_EQ(run(QStringLiteral("flock"), {"--nonblock", drive, "true"}), 1);
+        holder->ReleaseExclusiveAccess();
+        EXPECT_EQ(run(QStringLiteral("flock"), {"--nonblock", drive, "true"}), 0);
+        holder->AcquireExclusiveAccess(false, QStringLiteral("Kalvenor"));
+    } // destroyed while holding it
+    EXPECT_EQ(run(QStringLiteral("flock"), {"--nonblock", drive, "true"}), 0);
+    EXPECT_EQ(errorOf([&] { recorderAt(1)->AcquireExclusiveAccess(false, QStringLiteral("other")); }), 0);
+}
+
+TEST_F(Libburn, FailuresKeepLibburnsTextAndStayOffTheTerminal)
+{
+    usePseudoDrives({QStringLiteral("missing/folder/drive.iso")});
+    QByteArray printed = stderrOf(
+        [&] {
+            MsftDiscRecorder2 recorder;
+            try {
+                recorder.InitializeDiscRecorder(MsftDiscMaster2().Item(0));
+                ADD_FAILURE() << "a drive in a missing folder was opened";
+            } catch (const platform::runtime::Error &error) {
+                EXPECT_EQ(error.number(), E_IMAPI_RECORDER_INVALID_RESPONSE_FROM_DEVICE);
+                EXPECT_TRUE(error.description().contains(QStringLiteral("stdio-path"), Qt::CaseInsensitive)) << error.what();
+            }
+        },
+        scratch(QStringLiteral("stderr.txt")));
+    EXPECT_EQ(printed, QByteArray());
+}
+
+TEST_F(Libburn, LibburnsTextsBecomeTheServicesCodes)
+{
+    struct Case {
+        const char *text;
+        int32_t code;
+    };
+    for (const Case &c : {Case{"Write protected medium", E_IMAPI_RECORDER_MEDIA_WRITE_PROTECTED},
+                          Case{"SCSI error: buffer underrun during write", E_IMAPI_LOSS_OF_STREAMING},
+                          Case{"No media detected", E_IMAPI_RECORDER_MEDIA_NO_MEDIA},
+                          Case{"Drive is busy", E_IMAPI_RECORDER_LOCKED},
+                          Case{"Unsuitable media detected", E_IMAPI_RECORDER_MEDIA_INCOMPATIBLE},
+                          Case{"Something unheard of", E_IMAPI_UNEXPECTED_RESPONSE_FROM_DEVICE}})
+        EXPECT_EQ(libburn::resultCodeFor(QString::fromLatin1(c.text), E_IMAPI_UNEXPECTED_RESPONSE_FROM_DEVICE), c.code)
+            << c.text;
+    EXPECT_EQ(libburn::physicalTypeForProfile(0x1b), MediaDvdPlusR);
+    EXPECT_EQ(libburn::physicalTypeForProfile(0x14), MediaDvdDashRw);
+    EXPECT_EQ(libburn::physicalTypeForProfile(0x43), MediaBdRe);
+    EXPECT_EQ(libburn::physicalTypeForProfile(0xffff), MediaUnknown);
+}
+
+} // namespace
