@@ -585,6 +585,31 @@ void pollUntilIdle(burn::burn_drive *drive, const std::function<void(burn::burn_
     }
 }
 
+// Starts a job of libburn's (a write or an erase). libburn refuses a new job on
+// a drive for a moment after the last one ended, until that job's thread is gone:
+// the start is then tried again for a while. Any other refusal raises.
+void startJob(burn::burn_drive *drive, const std::function<void()> &start)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        QString refusal;
+        {
+            const LibraryLock lock;
+            takeMessages();
+            start();
+            if (burn::burn_drive_get_status(drive, nullptr) != burn::BURN_DRIVE_IDLE)
+                return;
+            refusal = takeMessages();
+        }
+        if (refusal.isEmpty())
+            return; // ended at once: how it went tells burn_drive_wrote_well
+        if (!refusal.contains(QLatin1String("still going on")) || std::chrono::steady_clock::now() > deadline)
+            raiseError(libburn::resultCodeFor(refusal, E_IMAPI_UNEXPECTED_RESPONSE_FROM_DEVICE),
+                       QStringLiteral("the drive refused the job: ") + refusal, Source);
+        std::this_thread::sleep_for(PollInterval);
+    }
+}
+
 void writeOn(const Grab &grab, const WriteJob &job, const WriteProgress &progress)
 {
     burn::burn_drive *drive = grab.drive();
@@ -621,10 +646,7 @@ void writeOn(const Grab &grab, const WriteJob &job, const WriteProgress &progres
     if (!progress(ValidatingMedia, 0))
         return;
     feed.allowUpTo(libburn::AheadSectors * SectorSize);
-    {
-        const std::lock_guard lock(libraryMutex());
-        burn::burn_disc_write(parts.options, parts.disc);
-    }
+    startJob(drive, [&] { burn::burn_disc_write(parts.options, parts.disc); });
     bool going = true;
     int32_t lastAction = ValidatingMedia;
     int64_t lastWritten = -1;
@@ -701,8 +723,8 @@ void blank(const Grab &grab, bool full, const EraseProgress &progress)
         takeMessages();
         if (!burn::burn_disc_erasable(drive))
             fail(E_IMAPI_ERASE_MEDIA_IS_NOT_ERASABLE, QStringLiteral("the disc cannot be erased"));
-        burn::burn_disc_erase(drive, full ? 0 : 1);
     }
+    startJob(drive, [&] { burn::burn_disc_erase(drive, full ? 0 : 1); });
     const QDateTime start = runtime::clock().now();
     int32_t total = 0;
     progress(0, 0);

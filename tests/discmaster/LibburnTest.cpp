@@ -1,13 +1,10 @@
 // The real-drive back end against libburn's pseudo-drives: regular files named
 // by DISCMASTER_LIBBURN_PSEUDO, which libburn drives like random-access discs.
-#include "platform/discmaster/DiscMaster.h"
-#include "platform/discmaster/LibburnRecorders.h"
-#include "platform/runtime/Error.h"
-#include "tests/support/TestEnvironment.h"
+#include "EmulationFixture.h"
 
-#include <QFile>
+#include "platform/discmaster/LibburnRecorders.h"
+
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gmock/gmock.h>
 
@@ -38,11 +35,11 @@ private:
     bool set_;
 };
 
-class Libburn : public testsupport::TestEnvironment {
+// With an emulation folder of its own, empty unless a test makes a recorder there.
+class Libburn : public discmaster_testing::EmulationFixture {
 protected:
     Libburn()
     {
-        qunsetenv("DISCMASTER_EMULATION");
         usePseudoDrives({QStringLiteral("drive-a.iso"), QStringLiteral("drive-b.iso")});
     }
 
@@ -56,41 +53,12 @@ protected:
 
     QString pseudo(const QString &name) const { return scratch() + QLatin1Char('/') + name; }
 
-    static std::shared_ptr<MsftDiscRecorder2> recorderAt(int index)
-    {
-        MsftDiscMaster2 master;
-        auto recorder = std::make_shared<MsftDiscRecorder2>();
-        recorder->InitializeDiscRecorder(master.Item(index));
-        return recorder;
-    }
-
     static std::unique_ptr<MsftDiscFormat2Data> writerAt(int index)
     {
         auto writer = std::make_unique<MsftDiscFormat2Data>();
         writer->setRecorder(recorderAt(index));
         writer->setClientName(QStringLiteral("Kalvenor"));
         return writer;
-    }
-
-    static int32_t errorOf(const std::function<void()> &step)
-    {
-        try {
-            step();
-        } catch (const platform::runtime::Error &error) {
-            return error.number();
-        }
-        return 0;
-    }
-
-    static int run(const QString &program, const QStringList &arguments, QString *output = nullptr)
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        process.waitForFinished(60000);
-        if (output)
-            *output = QString::fromLocal8Bit(process.readAll());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
     // An ISO 9660 image of a small tree, made by genisoimage; returns its path.
@@ -114,7 +82,6 @@ protected:
     }
 
 private:
-    SavedVariable emulation_{"DISCMASTER_EMULATION"};
     SavedVariable pseudo_{"DISCMASTER_LIBBURN_PSEUDO"};
 };
 
@@ -169,8 +136,10 @@ TEST_F(Libburn, ListsThePseudoDrivesFirstWithTheirIdentity)
     EXPECT_EQ(errorOf([&] { recorder->CloseTray(); }), E_NOTIMPL);
     EXPECT_EQ(errorOf([&] { recorder->EjectMedia(); }), 0);
 
+    make(QStringLiteral("emulated"));
+    EXPECT_EQ(MsftDiscMaster2().Item(2), QStringLiteral("emulated:emulated"));
     qputenv("DISCMASTER_LIBBURN_PSEUDO", "");
-    EXPECT_EQ(MsftDiscMaster2().Count(), 0);
+    EXPECT_EQ(MsftDiscMaster2().Count(), 1);
 }
 
 TEST_F(Libburn, AFreshPseudoDriveHoldsABlankRandomlyWritableDisc)
@@ -258,9 +227,46 @@ TEST_F(Libburn, ACancelledWriteStopsEarlyAndFreesTheDrive)
     auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
     EXPECT_EQ(errorOf([&] { writer->Write(*stream); }), E_IMAPI_REQUEST_CANCELLED);
     EXPECT_EQ(writingEvents, 1);
+    ASSERT_FALSE(recorded.actions.empty());
     EXPECT_EQ(recorded.actions.back(), WritingData);
     EXPECT_LT(QFileInfo(drive).size(), QFileInfo(iso).size());
     EXPECT_EQ(errorOf([&] { writer->CancelWrite(); }), E_IMAPI_DF2DATA_WRITE_NOT_IN_PROGRESS);
+    EXPECT_EQ(errorOf([&] { recorderAt(0)->AcquireExclusiveAccess(false, QStringLiteral("other")); }), 0);
+}
+
+// A stream whose reading fails once `failAt` bytes were read.
+class FailingStream final : public imaging::Stream {
+public:
+    FailingStream(int64_t size, int64_t failAt) : size_(size), failAt_(failAt) {}
+    int64_t read(char *buffer, int64_t size) override
+    {
+        if (position_ >= failAt_)
+            platform::runtime::raiseError(int32_t(0x80070005), QStringLiteral("the source went away"));
+        const int64_t count = std::min(size, size_ - position_);
+        std::memset(buffer, 'x', size_t(count));
+        position_ += count;
+        return count;
+    }
+    void write(const char *, int64_t) override {}
+    int64_t size() const override { return size_; }
+    int64_t position() const override { return position_; }
+    void seek(int64_t position) override { position_ = position; }
+
+private:
+    int64_t size_, failAt_, position_ = 0;
+};
+
+TEST_F(Libburn, AFailingSourceEndsTheWriteWithItsErrorAndFreesTheDrive)
+{
+    const auto writer = writerAt(0);
+    FailingStream stream(8 << 20, 1 << 20);
+    try {
+        writer->Write(stream);
+        ADD_FAILURE() << "the write succeeded";
+    } catch (const platform::runtime::Error &error) {
+        EXPECT_EQ(error.number(), int32_t(0x80070005));
+        EXPECT_EQ(error.description(), QStringLiteral("the source went away"));
+    }
     EXPECT_EQ(errorOf([&] { recorderAt(0)->AcquireExclusiveAccess(false, QStringLiteral("other")); }), 0);
 }
 
