@@ -3,11 +3,11 @@
 // Each function draws its picture once and hands out the same picture after.
 #pragma once
 
-#include "platform/controls/Picture.h"
+#include "platform/forms/Picture.h"
 
 namespace qorv7bar::pieces {
 
-using platform::controls::Picture;
+using platform::forms::Picture;
 
 // The colours the pieces are made of, for the controls' tests and toolbox pictures.
 namespace colors {

@@ -16,6 +16,9 @@
 namespace qorv7bar {
 
 using namespace platform::controls;
+using platform::forms::Picture;
+using platform::runtime::OleColor;
+using platform::runtime::RGB;
 
 class ProgressBarBase : public UserControl {
 public:

@@ -10,6 +10,9 @@
 namespace qorv7bar {
 
 using namespace platform::controls;
+using platform::forms::Picture;
+using platform::runtime::OleColor;
+using platform::runtime::RGB;
 
 class Qorv7BarWait : public UserControl {
 public:

@@ -13,6 +13,9 @@
 namespace qorv7bar {
 
 using namespace platform::controls;
+using platform::forms::Picture;
+using platform::runtime::OleColor;
+using platform::runtime::RGB;
 
 class Qorv7CalcProgressBar : public UserControl {
 public:

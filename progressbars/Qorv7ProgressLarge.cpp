@@ -12,7 +12,7 @@ Qorv7ProgressLarge::Qorv7ProgressLarge()
                                              .baseLeft = 10,
                                              .baseTop = 10,
                                              .baseHeight = 340,
-                                             .canvasBackColor = vbButtonFace,
+                                             .canvasBackColor = platform::runtime::vbButtonFace,
                                              .glossStep = 100,
                                              .drawsLine = false,
                                              .zeroStopsTimer = false,

@@ -18,7 +18,7 @@
 namespace tabstrip {
 
 using platform::controls::DispId;
-using platform::controls::OleColor;
+using platform::runtime::OleColor;
 using platform::controls::UserControl;
 using platform::controls::Value;
 
@@ -83,7 +83,7 @@ void StandardFontPage::SelectionChanged()
     showFont(control.getProperty(control.idOfName(QStringLiteral("Font"))).toFont());
 }
 
-void StandardFontPage::showFont(const platform::controls::Font &font)
+void StandardFontPage::showFont(const platform::forms::Font &font)
 {
     const QSignalBlocker blockers[] = {QSignalBlocker(fontName), QSignalBlocker(fontSize), QSignalBlocker(bold),
                                        QSignalBlocker(italic), QSignalBlocker(underline),
@@ -120,25 +120,37 @@ constexpr NamedColour paletteColours[] = {
 };
 
 constexpr NamedColour systemColours[] = {
-    {0x80000000, "Barres de défilement"},       {0x80000001, "Bureau"},
-    {0x80000002, "Barre de titre active"},      {0x80000003, "Barre de titre inactive"},
-    {0x80000004, "Barre de menus"},             {0x80000005, "Arrière-plan de fenêtre"},
-    {0x80000006, "Cadre de fenêtre"},           {0x80000007, "Texte de menu"},
-    {0x80000008, "Texte de fenêtre"},           {0x80000009, "Texte de barre de titre active"},
-    {0x8000000A, "Bordure active"},             {0x8000000B, "Bordure inactive"},
-    {0x8000000C, "Espace de travail"},          {0x8000000D, "Sélection"},
-    {0x8000000E, "Texte sélectionné"},          {0x8000000F, "Face des boutons"},
-    {0x80000010, "Ombre des boutons"},          {0x80000011, "Texte grisé"},
-    {0x80000012, "Texte des boutons"},          {0x80000013, "Texte de barre de titre inactive"},
-    {0x80000014, "Surbrillance des boutons"},   {0x80000015, "Ombre 3D foncée"},
-    {0x80000016, "Lumière 3D"},                 {0x80000017, "Texte d'info-bulle"},
-    {0x80000018, "Arrière-plan d'info-bulle"},
+    {platform::runtime::vbScrollBars, "Barres de défilement"},
+    {platform::runtime::vbDesktop, "Bureau"},
+    {platform::runtime::vbActiveTitleBar, "Barre de titre active"},
+    {platform::runtime::vbInactiveTitleBar, "Barre de titre inactive"},
+    {platform::runtime::vbMenuBar, "Barre de menus"},
+    {platform::runtime::vbWindowBackground, "Arrière-plan de fenêtre"},
+    {platform::runtime::vbWindowFrame, "Cadre de fenêtre"},
+    {platform::runtime::vbMenuText, "Texte de menu"},
+    {platform::runtime::vbWindowText, "Texte de fenêtre"},
+    {platform::runtime::vbTitleBarText, "Texte de barre de titre active"},
+    {platform::runtime::vbActiveBorder, "Bordure active"},
+    {platform::runtime::vbInactiveBorder, "Bordure inactive"},
+    {platform::runtime::vbApplicationWorkspace, "Espace de travail"},
+    {platform::runtime::vbHighlight, "Sélection"},
+    {platform::runtime::vbHighlightText, "Texte sélectionné"},
+    {platform::runtime::vbButtonFace, "Face des boutons"},
+    {platform::runtime::vbButtonShadow, "Ombre des boutons"},
+    {platform::runtime::vbGrayText, "Texte grisé"},
+    {platform::runtime::vbButtonText, "Texte des boutons"},
+    {platform::runtime::vbInactiveCaptionText, "Texte de barre de titre inactive"},
+    {platform::runtime::vb3DHighlight, "Surbrillance des boutons"},
+    {platform::runtime::vb3DDKShadow, "Ombre 3D foncée"},
+    {platform::runtime::vb3DLight, "Lumière 3D"},
+    {platform::runtime::vbInfoText, "Texte d'info-bulle"},
+    {platform::runtime::vbInfoBackground, "Arrière-plan d'info-bulle"},
 };
 
 QIcon swatch(OleColor colour)
 {
     QPixmap pixmap(16, 12);
-    pixmap.fill(platform::controls::toQColor(colour));
+    pixmap.fill(platform::runtime::toQColor(colour));
     QPainter(&pixmap).drawRect(0, 0, 15, 11);
     return QIcon(pixmap);
 }

@@ -10,8 +10,8 @@
 // or the system colours, so that no further modal dialog is needed.
 #pragma once
 
-#include "platform/controls/Font.h"
-#include "platform/controls/OleColor.h"
+#include "platform/forms/Font.h"
+#include "platform/runtime/OleColor.h"
 #include "platform/controls/UserControl.h"
 
 #include <QWidget>
@@ -73,8 +73,8 @@ protected:
     void SelectionChanged() override;
 
 private:
-    void showFont(const platform::controls::Font &font);
-    platform::controls::Font font_;
+    void showFont(const platform::forms::Font &font);
+    platform::forms::Font font_;
 };
 
 class StandardColorPage final : public PropertyPage {
@@ -93,7 +93,7 @@ private:
     void showProperty();
     void chooseColour();
     std::vector<platform::controls::DispId> ids_;
-    std::map<platform::controls::DispId, platform::controls::OleColor> chosen_;
+    std::map<platform::controls::DispId, platform::runtime::OleColor> chosen_;
 };
 
 class PageSite final : public QWidget {

@@ -25,10 +25,10 @@ using platform::runtime::ignoreFailure;
 
 namespace {
 
-constexpr OleColor ButtonText = 0x80000012;
-constexpr OleColor EdgeOuter = platform::controls::RGB(232, 144, 40);
-constexpr OleColor EdgeMiddle = platform::controls::RGB(255, 208, 56);
-constexpr OleColor EdgeInner = platform::controls::RGB(255, 200, 56);
+constexpr OleColor ButtonText = platform::runtime::vbButtonText;
+constexpr OleColor EdgeOuter = platform::runtime::RGB(232, 144, 40);
+constexpr OleColor EdgeMiddle = platform::runtime::RGB(255, 208, 56);
+constexpr OleColor EdgeInner = platform::runtime::RGB(255, 200, 56);
 constexpr unsigned CaptionFormat = platform::controls::DT_CENTER | platform::controls::DT_VCENTER
                                    | platform::controls::DT_WORDBREAK;
 
@@ -214,7 +214,7 @@ void QorvTab::setTabPicture(int32_t Index, const Picture &NewTabPicture)
     changed(QStringLiteral("TabPicture"));
 }
 
-void QorvTab::setFont(const platform::controls::Font &newFont)
+void QorvTab::setFont(const platform::forms::Font &newFont)
 {
     setControlFont(newFont);
     changed(QStringLiteral("Font"));
@@ -457,10 +457,10 @@ void QorvTab::InitProperties()
     tabHeight_ = 22;
     UserControl::setBackColor(Ambient().BackColor);
     UserControl::setForeColor(ButtonText);
-    foreColorActive_ = platform::controls::RGB(56, 80, 152);
-    foreColorHot_ = platform::controls::RGB(0, 0, 255);
-    frameColor_ = platform::controls::RGB(152, 160, 160);
-    maskColor_ = platform::controls::RGB(255, 0, 255);
+    foreColorActive_ = platform::runtime::RGB(56, 80, 152);
+    foreColorHot_ = platform::runtime::RGB(0, 0, 255);
+    frameColor_ = platform::runtime::RGB(152, 160, 160);
+    maskColor_ = platform::runtime::RGB(255, 0, 255);
     setControlFont(Ambient().Font);
 }
 
@@ -479,10 +479,10 @@ void QorvTab::ReadProperties(const PropertyBag &bag)
     ignoreFailure([&] { setForeColor(colour("ForeColor", ButtonText)); });
     ignoreFailure([&] { setTabOffset(bag.ReadProperty(QStringLiteral("TabOffset"), Value(int32_t(0))).toLong()); });
     ignoreFailure([&] { setIs3D(bag.ReadProperty(QStringLiteral("Is3D"), Value(false)).toBool()); });
-    ignoreFailure([&] { setForeColorActive(colour("ForeColorActive", platform::controls::RGB(56, 80, 152))); });
-    ignoreFailure([&] { setForeColorHot(colour("ForeColorHot", platform::controls::RGB(0, 0, 255))); });
-    ignoreFailure([&] { setFrameColor(colour("FrameColor", platform::controls::RGB(152, 160, 160))); });
-    ignoreFailure([&] { setMaskColor(colour("MaskColor", platform::controls::RGB(255, 0, 255))); });
+    ignoreFailure([&] { setForeColorActive(colour("ForeColorActive", platform::runtime::RGB(56, 80, 152))); });
+    ignoreFailure([&] { setForeColorHot(colour("ForeColorHot", platform::runtime::RGB(0, 0, 255))); });
+    ignoreFailure([&] { setFrameColor(colour("FrameColor", platform::runtime::RGB(152, 160, 160))); });
+    ignoreFailure([&] { setMaskColor(colour("MaskColor", platform::runtime::RGB(255, 0, 255))); });
     ignoreFailure([&] { setSelectedTab(bag.ReadProperty(QStringLiteral("SelectedTab"), Value(int32_t(1))).toLong()); });
     ignoreFailure([&] { setControlFont(bag.ReadProperty(QStringLiteral("Font"), Value(controlFont())).toFont()); });
     ignoreFailure([&] {

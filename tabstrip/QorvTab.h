@@ -14,7 +14,6 @@
 //   form layer's capture is.
 // - MouseDown is raised once per press, with the arguments received, before the
 //   tab under the pointer is selected.
-// - Pictures are bitmaps here, so every tab picture is painted.
 // - A restored tab count outside 0..32767 is a read that fails and is skipped.
 #pragma once
 
@@ -32,8 +31,8 @@
 namespace tabstrip {
 
 using platform::controls::DispId;
-using platform::controls::OleColor;
-using platform::controls::Picture;
+using platform::runtime::OleColor;
+using platform::forms::Picture;
 using platform::controls::Rect;
 
 enum eTabAlignment : int32_t { tTop = 0, tLeft = 1, tRight = 2, tBottom = 3 };
@@ -96,9 +95,9 @@ public:
     void setTabCaption(int32_t Index, const QString &NewTabCaption);
     Picture TabPicture(int32_t Index);
     void setTabPicture(int32_t Index, const Picture &NewTabPicture);
-    const platform::controls::Font &Font() const { return controlFont(); }
+    const platform::forms::Font &Font() const { return controlFont(); }
     using QWidget::setFont;
-    void setFont(const platform::controls::Font &newFont);
+    void setFont(const platform::forms::Font &newFont);
     OleColor MaskColor() const { return maskColor_; }
     void setMaskColor(OleColor NewMaskColor);
     int32_t NumberOfTabs() const { return numberOfTabs_; }

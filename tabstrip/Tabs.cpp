@@ -17,7 +17,7 @@
 
 namespace tabstrip {
 
-using platform::controls::Picture;
+using platform::forms::Picture;
 using platform::controls::twipsToPixelsX;
 using platform::controls::twipsToPixelsY;
 
@@ -72,7 +72,7 @@ TabPictureBox::TabPictureBox(QWidget *parent) : QLabel(parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TabPictureBox::setPicture(const platform::controls::Picture &picture)
+void TabPictureBox::setPicture(const platform::forms::Picture &picture)
 {
     picture_ = picture;
     setPixmap(QPixmap::fromImage(picture.image()));
@@ -190,16 +190,18 @@ void Tabs::cmdOpenDlg_Click()
                                                        QStringLiteral("All Picture Files|*.bmp;*.ico;*.gif"));
     if (path.isEmpty())
         return;
-    QImage image;
-    if (image.load(path)) {
-        picTab->setPicture(Picture(std::move(image)));
-        setChanged(true);
-    } else {
+    Picture picture;
+    try {
+        picture = Picture::load(path);
+    } catch (const platform::runtime::Error &) {
         platform::runtime::MsgBox(QStringLiteral("Format d'image incorrect !"),
                                   platform::runtime::vbCritical | platform::runtime::vbOKOnly,
                                   QStringLiteral("QorvTabs"));
         setChanged(false);
+        return;
     }
+    picTab->setPicture(picture);
+    setChanged(true);
 }
 
 std::unique_ptr<PageSite> ShowPropertyPages(QorvTab &control)

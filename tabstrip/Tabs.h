@@ -12,7 +12,7 @@
 
 #include "PageSite.h"
 
-#include "platform/controls/Picture.h"
+#include "platform/forms/Picture.h"
 
 #include <QLabel>
 #include <QUuid>
@@ -34,14 +34,14 @@ class TabPictureBox final : public QLabel {
     Q_OBJECT
 public:
     explicit TabPictureBox(QWidget *parent);
-    const platform::controls::Picture &Picture() const { return picture_; }
-    void setPicture(const platform::controls::Picture &picture);
+    const platform::forms::Picture &Picture() const { return picture_; }
+    void setPicture(const platform::forms::Picture &picture);
 
 signals:
     void Change();
 
 private:
-    platform::controls::Picture picture_;
+    platform::forms::Picture picture_;
 };
 
 class Tabs final : public PropertyPage {

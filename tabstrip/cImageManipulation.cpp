@@ -6,18 +6,18 @@ namespace tabstrip {
 
 void cImageManipulation::PaintTransparentDC(platform::controls::DeviceContext &hDCDest, int xDest, int yDest,
                                             int Width, int Height, const QImage &hdcSrc, int xSrc, int ySrc,
-                                            platform::controls::OleColor clrMask) const
+                                            platform::runtime::OleColor clrMask) const
 {
     hDCDest.transparentCopy(xDest, yDest, Width, Height, hdcSrc, xSrc, ySrc,
                             mXPWells::OffsetColor(clrMask, 0).colour);
 }
 
 void cImageManipulation::PaintTransparentPicture(platform::controls::DeviceContext &hDCDest,
-                                                 const platform::controls::Picture &picSource, int xDest, int yDest,
+                                                 const platform::forms::Picture &picSource, int xDest, int yDest,
                                                  int Width, int Height, int xSrc, int ySrc,
-                                                 platform::controls::OleColor clrMask) const
+                                                 platform::runtime::OleColor clrMask) const
 {
-    if (!picSource.isNothing())
+    if (picSource.type() == platform::forms::vbPicTypeBitmap)
         PaintTransparentDC(hDCDest, xDest, yDest, Width, Height, picSource.image(), xSrc, ySrc, clrMask);
 }
 

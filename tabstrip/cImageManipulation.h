@@ -8,8 +8,8 @@
 #pragma once
 
 #include "platform/controls/DeviceContext.h"
-#include "platform/controls/OleColor.h"
-#include "platform/controls/Picture.h"
+#include "platform/runtime/OleColor.h"
+#include "platform/forms/Picture.h"
 
 class QImage;
 
@@ -18,11 +18,11 @@ namespace tabstrip {
 class cImageManipulation {
 public:
     void PaintTransparentDC(platform::controls::DeviceContext &hDCDest, int xDest, int yDest, int Width, int Height,
-                            const QImage &hdcSrc, int xSrc, int ySrc, platform::controls::OleColor clrMask) const;
-    // Nothing paints nothing.
+                            const QImage &hdcSrc, int xSrc, int ySrc, platform::runtime::OleColor clrMask) const;
+    // Only a bitmap is painted: Nothing and an icon paint nothing.
     void PaintTransparentPicture(platform::controls::DeviceContext &hDCDest,
-                                 const platform::controls::Picture &picSource, int xDest, int yDest, int Width,
-                                 int Height, int xSrc, int ySrc, platform::controls::OleColor clrMask) const;
+                                 const platform::forms::Picture &picSource, int xDest, int yDest, int Width,
+                                 int Height, int xSrc, int ySrc, platform::runtime::OleColor clrMask) const;
 };
 
 } // namespace tabstrip

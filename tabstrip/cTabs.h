@@ -2,7 +2,7 @@
 // drawing put it.
 #pragma once
 
-#include "platform/controls/Picture.h"
+#include "platform/forms/Picture.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ struct cTabs {
     int32_t TabTop = 0;
     int32_t TabWidth = 0;
     int32_t TabHeight = 0;
-    platform::controls::Picture TabPicture; // also known as TabIcon
+    platform::forms::Picture TabPicture; // also known as TabIcon
 };
 
 } // namespace tabstrip

@@ -27,7 +27,7 @@ ColorRef translated(OleColor colour)
 
 OffsetResult OffsetColor(OleColor colour, int offset)
 {
-    const QColor rgb = platform::runtime::toQColor(platform::runtime::OleColor(colour));
+    const QColor rgb = platform::runtime::toQColor(colour);
     const int red = std::clamp(rgb.red() + offset, 0, 255);
     const int green = std::clamp(rgb.green() + offset, 0, 255);
     const int blue = std::clamp(rgb.blue() + offset, 0, 255);

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/controls/DeviceContext.h"
-#include "platform/controls/OleColor.h"
+#include "platform/runtime/OleColor.h"
 
 #include <QPoint>
 #include <QString>
@@ -21,7 +21,7 @@ namespace tabstrip::mXPWells {
 
 using platform::controls::ColorRef;
 using platform::controls::DeviceContext;
-using platform::controls::OleColor;
+using platform::runtime::OleColor;
 using platform::controls::Rect;
 
 struct OffsetResult {

@@ -96,7 +96,7 @@ void ImagePart::setStretch(bool stretch)
     changed();
 }
 
-void ImagePart::setPicture(const controls::Picture &picture)
+void ImagePart::setPicture(const forms::Picture &picture)
 {
     picture_ = picture;
     if (!stretch_ && !picture_.isNothing()) {
@@ -119,7 +119,7 @@ void ImagePart::paint(QPainter &painter) const
 
 // --- picture box ---------------------------------------------------------
 
-PictureBox::PictureBox(double widthTwips, double heightTwips, OleColor backColor)
+PictureBox::PictureBox(double widthTwips, double heightTwips, runtime::OleColor backColor)
     : width_(checkedExtent(widthTwips)), height_(checkedExtent(heightTwips)), backColor_(backColor)
 {
     resizeCanvas();
@@ -137,7 +137,7 @@ void PictureBox::setHeight(double twips)
     resizeCanvas();
 }
 
-void PictureBox::setBackColor(OleColor color)
+void PictureBox::setBackColor(runtime::OleColor color)
 {
     backColor_ = color;
     Cls();
@@ -149,7 +149,7 @@ void PictureBox::resizeCanvas()
     if (size == canvas_.size())
         return;
     QImage next(size, QImage::Format_ARGB32_Premultiplied);
-    next.fill(toQColor(backColor_));
+    next.fill(runtime::toQColor(backColor_));
     if (!canvas_.isNull() && !next.isNull()) {
         QPainter painter(&next);
         painter.drawImage(QPoint(0, 0), canvas_);
@@ -160,10 +160,10 @@ void PictureBox::resizeCanvas()
 void PictureBox::Cls()
 {
     if (!canvas_.isNull())
-        canvas_.fill(toQColor(backColor_));
+        canvas_.fill(runtime::toQColor(backColor_));
 }
 
-void PictureBox::PaintPicture(const controls::Picture &picture, double x, double y, double width, double height)
+void PictureBox::PaintPicture(const forms::Picture &picture, double x, double y, double width, double height)
 {
     if (picture.isNothing() || canvas_.isNull())
         return;
@@ -175,6 +175,6 @@ void PictureBox::PaintPicture(const controls::Picture &picture, double x, double
     painter.drawImage(pixelRect(x, y, w, h), picture.image());
 }
 
-controls::Picture PictureBox::Image() const { return controls::Picture(canvas_.copy()); }
+forms::Picture PictureBox::Image() const { return forms::Picture(canvas_.copy()); }
 
 } // namespace platform::controls

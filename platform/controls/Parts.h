@@ -12,8 +12,8 @@
 // pixels on every machine.
 #pragma once
 
-#include "OleColor.h"
-#include "Picture.h"
+#include "platform/runtime/OleColor.h"
+#include "platform/forms/Picture.h"
 
 #include <QImage>
 
@@ -46,9 +46,9 @@ public:
     void setVisible(bool visible);
     bool Stretch() const { return stretch_; }
     void setStretch(bool stretch);
-    const controls::Picture &Picture() const { return picture_; }
+    const forms::Picture &Picture() const { return picture_; }
     // Without Stretch the part takes the picture's size, as the image control does.
-    void setPicture(const controls::Picture &picture);
+    void setPicture(const forms::Picture &picture);
 
     void paint(QPainter &painter) const;
 
@@ -59,33 +59,33 @@ private:
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_;
     bool stretch_ = false;
-    controls::Picture picture_;
+    forms::Picture picture_;
 };
 
 class PictureBox {
 public:
-    PictureBox(double widthTwips, double heightTwips, OleColor backColor = vbButtonFace);
+    PictureBox(double widthTwips, double heightTwips, runtime::OleColor backColor = runtime::vbButtonFace);
 
     double Width() const { return width_; }
     double Height() const { return height_; }
     // The drawing is kept where the new size still holds it.
     void setWidth(double twips);
     void setHeight(double twips);
-    OleColor BackColor() const { return backColor_; }
-    void setBackColor(OleColor color);
+    runtime::OleColor BackColor() const { return backColor_; }
+    void setBackColor(runtime::OleColor color);
 
     void Cls();
     // At (x, y) twips, at the picture's own size or stretched to the size given.
-    void PaintPicture(const controls::Picture &picture, double x, double y, double width = -1, double height = -1);
+    void PaintPicture(const forms::Picture &picture, double x, double y, double width = -1, double height = -1);
     // A copy of what is drawn, the canvas's size in pixels; Nothing when empty.
-    controls::Picture Image() const;
+    forms::Picture Image() const;
     const QImage &canvas() const { return canvas_; }
 
 private:
     void resizeCanvas();
 
     double width_, height_;
-    OleColor backColor_;
+    runtime::OleColor backColor_;
     QImage canvas_;
 };
 

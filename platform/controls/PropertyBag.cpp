@@ -2,7 +2,10 @@
 
 #include "platform/runtime/Error.h"
 
+#include <QBuffer>
+
 #include <QFile>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -47,7 +50,7 @@ QString numberText(double number)
 }
 
 // The font's own fields, kept in the text form as a small bag of their own.
-PropertyBag fontFields(const Font &font)
+PropertyBag fontFields(const forms::Font &font)
 {
     PropertyBag fields;
     fields.WriteProperty(QStringLiteral("Name"), font.name());
@@ -60,10 +63,10 @@ PropertyBag fontFields(const Font &font)
     return fields;
 }
 
-Font fontOf(const PropertyBag &fields)
+forms::Font fontOf(const PropertyBag &fields)
 {
-    const Font defaults;
-    Font font;
+    const forms::Font defaults;
+    forms::Font font;
     font.setName(fields.ReadProperty(QStringLiteral("Name"), defaults.name()).toString());
     font.setSize(fields.ReadProperty(QStringLiteral("Size"), defaults.size()).toDouble());
     font.setCharset(fields.ReadProperty(QStringLiteral("Charset"), int32_t(0)).toInteger());
@@ -72,6 +75,34 @@ Font fontOf(const PropertyBag &fields)
     font.setItalic(fields.ReadProperty(QStringLiteral("Italic"), false).toBool());
     font.setStrikethrough(fields.ReadProperty(QStringLiteral("Strikethrough"), false).toBool());
     return font;
+}
+
+// A picture as base64 of its PNG file (of its ICO file for an icon), so that it
+// comes back with its type; the empty text is Nothing.
+QString pictureText(const forms::Picture &picture)
+{
+    if (picture.isNothing())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.image().save(&buffer, picture.type() == forms::vbPicTypeIcon ? "ICO" : "PNG");
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+// Raises InvalidPicture (481) for a text that holds no picture.
+forms::Picture pictureOf(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    QBuffer buffer(&decoded.decoded);
+    QImageReader reader(&buffer);
+    const bool icon = reader.format() == "ico";
+    QImage image;
+    if (!decoded || !reader.read(&image))
+        raiseError(forms::InvalidPicture, QStringLiteral("Image non valide"));
+    return forms::Picture(std::move(image), icon ? forms::vbPicTypeIcon : forms::vbPicTypeBitmap);
 }
 
 QString valueText(const Value &value)
@@ -83,8 +114,8 @@ QString valueText(const Value &value)
     case Value::Type::Double: return numberText(value.toDouble());
     case Value::Type::String: return quoted(value.toString());
     case Value::Type::Color:
-        return QStringLiteral("&H%1&").arg(value.toColor(), 8, 16, QLatin1Char('0')).toUpper();
-    case Value::Type::Picture: return QStringLiteral("Picture ") + quoted(value.toPicture().toBase64());
+        return QStringLiteral("&H%1&").arg(uint32_t(value.toColor()), 8, 16, QLatin1Char('0')).toUpper();
+    case Value::Type::Picture: return QStringLiteral("Picture ") + quoted(pictureText(value.toPicture()));
     case Value::Type::Empty:
     case Value::Type::Missing:
     case Value::Type::Font: break;
@@ -172,7 +203,7 @@ private:
             return Value::color(match.captured(1).toUInt(nullptr, 16));
         if (text.startsWith(QLatin1String("Picture "), Qt::CaseInsensitive) && unquoted(text.mid(8).trimmed(), string)) {
             try {
-                return Picture::fromBase64(string);
+                return pictureOf(string);
             } catch (const runtime::Error &) {
                 fail(QStringLiteral("image illisible"));
             }

@@ -8,11 +8,11 @@
 //
 // The text form is one line a key, "Key = value", readable and typed by its
 // syntax: 120 (Long), 1.5 (Double, with a point), True / False, "text" (JSON-style
-// escapes), &H00E0F0F0& (colour), Picture "<base64 PNG>", and a font as a block
-// between "BeginProperty Key" and "EndProperty". A window's design values are the
-// bags of its controls, each between "Begin <ProgID> <name>" and "End"; that file
-// is written beside its target and renamed over it, so a failed save leaves the
-// previous file whole.
+// escapes), &H00E0F0F0& (colour), Picture "<base64 PNG, or ICO for an icon>", and a
+// font as a block between "BeginProperty Key" and "EndProperty". A window's design
+// values are the bags of its controls, each between "Begin <ProgID> <name>" and
+// "End"; that file is written beside its target and renamed over it, so a failed
+// save leaves the previous file whole.
 #pragma once
 
 #include "Value.h"

@@ -17,6 +17,19 @@ namespace platform::controls {
 using runtime::Screen::twipsPerPixelX;
 using runtime::Screen::twipsPerPixelY;
 
+namespace {
+
+// The surface paints with these colours, so a value that names none is refused
+// when it is set, not when the surface is next painted.
+runtime::OleColor checkedColor(runtime::OleColor color)
+{
+    if (!runtime::isValidColor(color))
+        runtime::raiseError(runtime::InvalidPropertyValue);
+    return color;
+}
+
+} // namespace
+
 int twipsToPixelsX(double twips) { return int(std::lround(twips / twipsPerPixelX())); }
 int twipsToPixelsY(double twips) { return int(std::lround(twips / twipsPerPixelY())); }
 
@@ -157,19 +170,19 @@ QImage UserControl::renderImage()
 double UserControl::ScaleWidth() const { return ScaleX(extent_.width, ScaleMode::Twips, scaleMode_); }
 double UserControl::ScaleHeight() const { return ScaleY(extent_.height, ScaleMode::Twips, scaleMode_); }
 
-void UserControl::setBackColor(OleColor color)
+void UserControl::setBackColor(runtime::OleColor color)
 {
-    backColor_ = color;
+    backColor_ = checkedColor(color);
     update();
 }
 
-void UserControl::setForeColor(OleColor color)
+void UserControl::setForeColor(runtime::OleColor color)
 {
-    foreColor_ = color;
+    foreColor_ = checkedColor(color);
     update();
 }
 
-void UserControl::setControlFont(const controls::Font &font)
+void UserControl::setControlFont(const forms::Font &font)
 {
     font_ = font;
     QWidget::setFont(font.toQFont());
@@ -216,7 +229,7 @@ void UserControl::RaiseEvent(DispId id, Arguments &args)
 void UserControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(backColor_));
+    painter.fillRect(rect(), runtime::toQColor(backColor_));
     Paint(painter);
     for (const ImagePart *part : parts_)
         part->paint(painter);

@@ -18,8 +18,8 @@
 
 #include "ComponentRegistry.h"
 #include "Dispatch.h"
-#include "Font.h"
-#include "OleColor.h"
+#include "platform/forms/Font.h"
+#include "platform/runtime/OleColor.h"
 #include "PropertyBag.h"
 
 #include <QImage>
@@ -42,9 +42,9 @@ enum class ScaleMode { User = 0, Twips = 1, Points = 2, Pixels = 3, Characters =
 
 // What the container tells its controls about itself.
 struct AmbientProperties {
-    OleColor BackColor = vbButtonFace;
-    OleColor ForeColor = vbButtonText;
-    controls::Font Font;
+    runtime::OleColor BackColor = runtime::vbButtonFace;
+    runtime::OleColor ForeColor = runtime::vbButtonText;
+    forms::Font Font;
     bool UserMode = true;
     QString DisplayName;
 };
@@ -97,12 +97,12 @@ public:
     double ScaleX(double value, ScaleMode from, ScaleMode to) const { return convertScale(value, from, to, false); }
     double ScaleY(double value, ScaleMode from, ScaleMode to) const { return convertScale(value, from, to, true); }
 
-    OleColor BackColor() const { return backColor_; }
-    void setBackColor(OleColor color);
-    OleColor ForeColor() const { return foreColor_; }
-    void setForeColor(OleColor color);
-    const controls::Font &controlFont() const { return font_; }
-    void setControlFont(const controls::Font &font);
+    runtime::OleColor BackColor() const { return backColor_; }
+    void setBackColor(runtime::OleColor color);
+    runtime::OleColor ForeColor() const { return foreColor_; }
+    void setForeColor(runtime::OleColor color);
+    const forms::Font &controlFont() const { return font_; }
+    void setControlFont(const forms::Font &font);
     const AmbientProperties &Ambient() const { return ambient_; }
 
     // Keys that, pressed with Alt anywhere in the window, reach AccessKeyPress.
@@ -142,9 +142,9 @@ private:
     int resizeDepth_ = 0;
     bool terminated_ = false;
     ScaleMode scaleMode_ = ScaleMode::Twips;
-    OleColor backColor_ = vbButtonFace;
-    OleColor foreColor_ = vbButtonText;
-    controls::Font font_;
+    runtime::OleColor backColor_ = runtime::vbButtonFace;
+    runtime::OleColor foreColor_ = runtime::vbButtonText;
+    forms::Font font_;
     AmbientProperties ambient_;
     QString accessKeys_;
     std::vector<QShortcut *> shortcuts_;

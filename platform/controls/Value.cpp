@@ -21,7 +21,7 @@ Value::Value(const Variant &value)
     }
 }
 
-Value Value::color(OleColor color)
+Value Value::color(runtime::OleColor color)
 {
     Value v;
     v.value_ = ColorValue{color};
@@ -52,7 +52,7 @@ Variant Value::toVariant() const
     raiseError(runtime::TypeMismatch);
 }
 
-OleColor Value::toColor() const
+runtime::OleColor Value::toColor() const
 {
     if (type() == Type::Color)
         return std::get<ColorValue>(value_).color;
@@ -60,23 +60,23 @@ OleColor Value::toColor() const
     const double number = toDouble();
     if (number < -2147483648.0 || number > 4294967295.0)
         raiseError(runtime::Overflow);
-    return number < 0 ? OleColor(runtime::CLng(number)) : OleColor(runtime::CLngLng(number));
+    return number < 0 ? runtime::OleColor(runtime::CLng(number)) : runtime::OleColor(runtime::CLngLng(number));
 }
 
-Font Value::toFont() const
+forms::Font Value::toFont() const
 {
     if (type() != Type::Font)
         raiseError(runtime::TypeMismatch);
-    return std::get<Font>(value_);
+    return std::get<forms::Font>(value_);
 }
 
-Picture Value::toPicture() const
+forms::Picture Value::toPicture() const
 {
     if (type() == Type::Empty)
         return {};
     if (type() != Type::Picture)
         raiseError(runtime::TypeMismatch);
-    return std::get<Picture>(value_);
+    return std::get<forms::Picture>(value_);
 }
 
 bool Value::operator==(const Value &other) const

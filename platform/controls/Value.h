@@ -5,9 +5,9 @@
 // caller left out (Missing).
 #pragma once
 
-#include "Font.h"
-#include "OleColor.h"
-#include "Picture.h"
+#include "platform/forms/Font.h"
+#include "platform/runtime/OleColor.h"
+#include "platform/forms/Picture.h"
 
 #include "platform/runtime/Variant.h"
 
@@ -29,11 +29,11 @@ public:
     Value(double value) : value_(value) {}
     Value(QString value) : value_(std::move(value)) {}
     Value(const char *value) : value_(QString::fromUtf8(value)) {}
-    Value(controls::Font value) : value_(std::move(value)) {}
-    Value(controls::Picture value) : value_(std::move(value)) {}
+    Value(forms::Font value) : value_(std::move(value)) {}
+    Value(forms::Picture value) : value_(std::move(value)) {}
     Value(const runtime::Variant &value); // Null raises "invalid use of Null" (94)
 
-    static Value color(OleColor color);
+    static Value color(runtime::OleColor color);
     static Value missing();
 
     Type type() const { return Type(value_.index()); }
@@ -50,9 +50,9 @@ public:
     int32_t toLong() const { return toVariant().toLong(); }
     double toDouble() const { return toVariant().toDouble(); }
     QString toString() const { return toVariant().toString(); }
-    OleColor toColor() const;
-    controls::Font toFont() const;
-    controls::Picture toPicture() const; // Empty is Nothing
+    runtime::OleColor toColor() const;
+    forms::Font toFont() const;
+    forms::Picture toPicture() const; // Empty is Nothing
 
     // Same type and value; numbers of different types compare by value.
     bool operator==(const Value &other) const;
@@ -62,11 +62,11 @@ private:
         bool operator==(const MissingTag &) const = default;
     };
     struct ColorValue {
-        OleColor color;
+        runtime::OleColor color;
         bool operator==(const ColorValue &) const = default;
     };
-    std::variant<std::monostate, MissingTag, bool, int16_t, int32_t, double, QString, ColorValue, controls::Font,
-                 controls::Picture>
+    std::variant<std::monostate, MissingTag, bool, int16_t, int32_t, double, QString, ColorValue, forms::Font,
+                 forms::Picture>
         value_;
 };
 

@@ -91,7 +91,7 @@ void Canvas::text(QPointF at, const QString &text, const Font &font, runtime::Ol
 
 void Canvas::paintPicture(const Picture &picture, const QRectF &target)
 {
-    if (picture.isNull())
+    if (picture.isNothing())
         return;
     draw([&](QPainter &painter) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

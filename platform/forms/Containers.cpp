@@ -57,10 +57,10 @@ void PictureBox::setAutoSize(bool on)
 
 void PictureBox::fitToPicture()
 {
-    if (picture_.isNull())
+    if (picture_.isNothing())
         return;
     const int border = borderStyle_ ? 2 : 0;
-    move(left(), top(), toTwipsX(picture_.pixmap().width() + border), toTwipsY(picture_.pixmap().height() + border));
+    move(left(), top(), toTwipsX(picture_.pixelWidth() + border), toTwipsY(picture_.pixelHeight() + border));
 }
 
 void PictureBox::setBorderStyle(int style)
@@ -106,7 +106,7 @@ QWidget *PictureBox::clientArea() const { return surface_; }
 
 void PictureBox::paint(QPainter &painter) const
 {
-    if (!picture_.isNull())
+    if (!picture_.isNothing())
         painter.drawPixmap(0, 0, picture_.pixmap());
     canvas_->paintOn(painter);
     if (borderStyle_) {

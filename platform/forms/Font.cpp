@@ -1,5 +1,10 @@
 #include "Font.h"
 
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
 namespace platform::forms {
 
 namespace {
@@ -23,14 +28,23 @@ void registerSubstitutes()
 
 } // namespace
 
+Font::Font(QString name, double size, bool bold, bool italic) : name_(std::move(name)), italic_(italic)
+{
+    setSize(size);
+    setBold(bold);
+}
+
+void Font::setSize(double points) { size_ = std::round(points * 10000.0) / 10000.0; }
+
 QFont Font::toQFont() const
 {
     registerSubstitutes();
-    QFont font(name);
-    font.setPointSizeF(size > 0 ? size : 8.25);
-    font.setBold(bold);
-    font.setItalic(italic);
-    font.setUnderline(underline);
+    QFont font(name_);
+    font.setPointSizeF(size_ > 0 ? size_ : 8.25);
+    font.setWeight(QFont::Weight(std::clamp(weight_, 1, 1000)));
+    font.setItalic(italic_);
+    font.setUnderline(underline_);
+    font.setStrikeOut(strikethrough_);
     return font;
 }
 

@@ -61,7 +61,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        if (!form_.picture_.isNull())
+        if (!form_.picture_.isNothing())
             painter.drawPixmap(0, 0, form_.picture_.pixmap());
         form_.canvas_->paintOn(painter);
     }
@@ -239,7 +239,7 @@ void Form::setPicture(const Picture &picture)
 void Form::setIcon(const Picture &icon)
 {
     icon_ = icon;
-    surface_->setWindowIcon(icon.isNull() ? QIcon() : QIcon(icon.pixmap()));
+    surface_->setWindowIcon(icon.isNothing() ? QIcon() : QIcon(icon.pixmap()));
 }
 
 void Form::setScaleMode(int mode) { scaleMode_ = mode == vbPixels ? vbPixels : vbTwips; }

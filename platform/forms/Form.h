@@ -15,8 +15,10 @@
 // dialog, 4 fixed tool window, 5 sizable tool window; a form without control box
 // has no close button. A form that is not shown in the task bar becomes a tool
 // window when it has no owner (window managers leave those out of the task bar) and
-// a dialog of its owner otherwise. Start positions: 0 manual, 1 centre of the owner,
-// 2 centre of the screen, 3 the window system's default; applied at the first show.
+// a dialog of its owner otherwise. Start positions: 0 manual (Left and Top as set),
+// 1 centre of the owner (of the screen without a shown owner), 2 centre of the
+// screen's work area, 3 the window system's default, which here is the centre of
+// the work area too; applied at the first show after each load.
 //
 // Control names compare without letter case, as the runtime's names do.
 #pragma once
@@ -212,6 +214,8 @@ public:
     std::function<void(int &cancel, int unloadMode)> onQueryUnload;
     std::function<void(int &cancel)> onUnload;
     std::function<void()> onResize;
+    // A DDE client asked the source form to carry out a command; cancel refuses it.
+    std::function<void(const QString &command, int &cancel)> onLinkExecute;
     // Layers told after the form unloaded.
     Signal<> unloaded;
 

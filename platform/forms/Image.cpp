@@ -35,17 +35,17 @@ void Image::setBorderStyle(int style)
 
 void Image::fitToPicture()
 {
-    if (picture_.isNull())
+    if (picture_.isNothing())
         return;
     const int border = borderStyle_ ? 2 : 0;
-    move(left(), top(), toTwipsX(picture_.pixmap().width() + border), toTwipsY(picture_.pixmap().height() + border));
+    move(left(), top(), toTwipsX(picture_.pixelWidth() + border), toTwipsY(picture_.pixelHeight() + border));
 }
 
 void Image::paint(QPainter &painter) const
 {
     const QRect area = surface_->rect();
     const int border = borderStyle_ ? 1 : 0;
-    if (!picture_.isNull()) {
+    if (!picture_.isNothing()) {
         const QPixmap &pixmap = picture_.pixmap();
         if (stretch_) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);

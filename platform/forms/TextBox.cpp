@@ -50,6 +50,7 @@ void TextBox::buildEditor()
         line_ = new QLineEdit;
         line_->setFrame(true);
         line_->setReadOnly(locked_);
+        line_->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
         line_->setEchoMode(passwordChar_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         line_->setAlignment(alignment_ == 1 ? Qt::AlignRight : alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
         QObject::connect(line_, &QLineEdit::textEdited, line_, [this] { userEdited(); });

@@ -112,6 +112,7 @@ Window *Window::fromHandle(int32_t handle)
 void Window::setWidget(QWidget *widget)
 {
     widget_ = widget;
+    widget->setMouseTracking(true); // MouseMove also while no button is down
     watch(widget);
     applyColors();
     widget->setFont(font_.toQFont());

@@ -145,11 +145,8 @@ protected:
 
     // Runs a handler raised by the event loop (see Program.h).
     static void raiseFromEventLoop(const std::function<void()> &handler);
-    // A handler of the runtime's mouse shape.
-    static void applyPointer(QWidget *widget, int pointer);
 
     void setStoredGeometry(double left, double top, double width, double height);
-    bool placing() const { return placing_; }
 
 private:
     class Events;
@@ -157,6 +154,7 @@ private:
     bool filter(QObject *watched, QEvent *event);
     void mouseEvent(QMouseEvent *event);
     void place();
+    static void applyPointer(QWidget *widget, int pointer);
 
     QPointer<QWidget> widget_;
     std::unique_ptr<Events> events_;

@@ -20,9 +20,8 @@ Timestamp Timestamp::now()
 
 namespace {
 
-// Directory depth is bounded on disk by the kernel; this guards against loops
-// through bind mounts all the same.
-constexpr int MaxTreeDepth = 1024;
+// Folders deeper than this are refused (paths of the disk end long before).
+constexpr size_t MaxTreeDepth = 1024;
 
 Timestamp modificationTime(const struct stat &st)
 {
@@ -176,12 +175,13 @@ void Image::addTree(Node &parent, const fs::path &folder, bool includeBaseFolder
             target->modified = modificationTime(st);
         }
     }
-    addTreeContent(*target, folder, 0);
+    std::vector<std::pair<dev_t, ino_t>> ancestors{{st.st_dev, st.st_ino}};
+    addTreeContent(*target, folder, ancestors);
 }
 
-void Image::addTreeContent(Node &target, const fs::path &folder, int depth)
+void Image::addTreeContent(Node &target, const fs::path &folder, std::vector<std::pair<dev_t, ino_t>> &ancestors)
 {
-    if (depth > MaxTreeDepth)
+    if (ancestors.size() > MaxTreeDepth)
         fail(errors::InvalidPath, "Arborescence trop profonde : " + folder.string());
     std::error_code ec;
     std::vector<fs::path> entries;
@@ -197,11 +197,16 @@ void Image::addTreeContent(Node &target, const fs::path &folder, int depth)
         const std::string name = entry.filename().string();
         Node *existing = target.child(name);
         if (S_ISDIR(st.st_mode)) {
+            // a link back to a folder on the way would repeat the tree forever
+            if (std::find(ancestors.begin(), ancestors.end(), std::pair{st.st_dev, st.st_ino}) != ancestors.end())
+                continue;
             if (existing && !existing->directory)
                 fail(errors::DupName, "Un fichier de ce nom existe déjà dans l'image : " + existing->path());
             Node &sub = existing ? *existing : makeChild(target, name, true);
             sub.modified = modificationTime(st);
-            addTreeContent(sub, entry, depth + 1);
+            ancestors.emplace_back(st.st_dev, st.st_ino);
+            addTreeContent(sub, entry, ancestors);
+            ancestors.pop_back();
         } else if (S_ISREG(st.st_mode)) {
             if (existing)
                 fail(errors::DupName, "Cet élément existe déjà dans l'image : " + existing->path());

@@ -2,12 +2,17 @@
 // the options that shape the file systems, and the layout step that turns the
 // tree into an image without reading any file data.
 //
+// AddTree follows links to files and folders, skips a link back to a folder
+// it is inside of, and leaves out devices, sockets and pipes.
+//
 // Names are kept as given (UTF-8, or the raw bytes of a disk name that is not
 // valid UTF-8); each file system maps them to its own rules when the image is
 // laid out. Lookups compare names byte for byte, as the disk does.
 #pragma once
 
 #include "platform/fsimage/Errors.h"
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -102,7 +107,8 @@ public:
 
 private:
     Node &makeChild(Node &parent, std::string_view name, bool directory);
-    void addTreeContent(Node &target, const std::filesystem::path &folder, int depth);
+    void addTreeContent(Node &target, const std::filesystem::path &folder,
+                        std::vector<std::pair<dev_t, ino_t>> &ancestors);
     void announce(const Node &file);
 
     Node root_;

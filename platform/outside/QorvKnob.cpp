@@ -17,11 +17,7 @@ QorvKnob::QorvKnob() : Control(knobActiveColor, runtime::vbWhite), face_(new for
     face_->setFocusPolicy(Qt::StrongFocus);
     face_->paint = [this](QPainter &painter) { paint(painter); };
     setWidget(face_);
-    forms::Font font;
-    font.name = QStringLiteral("Arial");
-    font.size = 9;
-    font.bold = true;
-    setFont(font);
+    setFont(forms::Font(QStringLiteral("Arial"), 9, true));
     move(0, 0, 1635, 555);
 }
 
@@ -106,7 +102,7 @@ void QorvKnob::paint(QPainter &painter) const
     painter.drawRoundedRect(face, radius, radius);
 
     QRectF content = face.adjusted(radius / 3, radius / 3, -radius / 3, -radius / 3);
-    if (!picture_.isNull()) {
+    if (!picture_.isNothing()) {
         const QPixmap &pixmap = picture_.pixmap();
         const QPointF at(content.center().x() - pixmap.width() / 2.0,
                          content.top() + (caption_.isEmpty() ? (content.height() - pixmap.height()) / 2 : 0));

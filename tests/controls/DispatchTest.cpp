@@ -3,6 +3,7 @@
 #include "tests/support/TestEnvironment.h"
 
 using namespace platform::controls;
+using platform::forms::Picture;
 using platform::runtime::Error;
 using probe::ProbeControl;
 

@@ -1,11 +1,13 @@
 #include "platform/controls/Parts.h"
-#include "platform/controls/Picture.h"
+#include "platform/forms/Picture.h"
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QBuffer>
 
 using namespace platform::controls;
+using platform::forms::Picture;
+using platform::runtime::RGB;
 using platform::runtime::Error;
 
 class PictureTest : public testsupport::TestEnvironment {

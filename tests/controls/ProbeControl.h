@@ -11,6 +11,7 @@
 namespace probe {
 
 using namespace platform::controls;
+using platform::forms::Picture;
 
 constexpr DispId idCount = 1, idItem = 2, idAddItem = 3, idSelected = 4, idPicture = 5;
 constexpr DispId idPressed = 1;

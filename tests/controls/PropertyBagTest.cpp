@@ -6,6 +6,8 @@
 #include <QPainter>
 
 using namespace platform::controls;
+using platform::forms::Picture;
+using platform::forms::Font;
 using platform::runtime::Error;
 
 namespace {
@@ -156,4 +158,18 @@ TEST_F(PropertyBagTest, FilesThatCannotBeWrittenOrReadRaiseTheRuntimeErrors)
     } catch (const Error &error) {
         EXPECT_EQ(error.number(), 53);
     }
+}
+
+TEST_F(PropertyBagTest, AnIconComesBackAsAnIconAndABitmapAsABitmap)
+{
+    QImage pixels(16, 16, QImage::Format_ARGB32);
+    pixels.fill(0xFF3366CCu);
+    PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("Icon"), Picture(pixels, platform::forms::vbPicTypeIcon));
+    bag.WriteProperty(QStringLiteral("Bitmap"), Picture(pixels));
+    const PropertyBag back = PropertyBag::fromText(bag.toText());
+    const Picture icon = back.ReadProperty(QStringLiteral("Icon")).toPicture();
+    EXPECT_EQ(icon.type(), platform::forms::vbPicTypeIcon);
+    EXPECT_EQ(icon.image().pixel(7, 7), 0xFF3366CCu);
+    EXPECT_EQ(back.ReadProperty(QStringLiteral("Bitmap")).toPicture().type(), platform::forms::vbPicTypeBitmap);
 }

@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace platform::controls;
+using platform::runtime::RGB;
 using platform::runtime::Error;
 using probe::ProbeControl;
 
@@ -128,4 +129,22 @@ TEST_F(UserControlTest, AccessKeysWithAltReachTheControlFromAnywhereInItsWindow)
     control->setAccessKeys({});
     QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
     EXPECT_EQ(control->pressed.size(), 2u);
+}
+
+TEST_F(UserControlTest, AColourThatNamesNoColourIsRefusedWhenSet)
+{
+    ProbeControl control;
+    control.setBackColor(RGB(0, 0, 255));
+    for (const platform::runtime::OleColor colour : {int32_t(0x01000000), int32_t(0x80000019), int32_t(0xFF000000)}) {
+        try {
+            control.setBackColor(colour);
+            ADD_FAILURE() << std::hex << colour;
+        } catch (const Error &error) {
+            EXPECT_EQ(error.number(), 380) << std::hex << colour;
+        }
+        EXPECT_THROW(control.setForeColor(colour), Error);
+    }
+    EXPECT_EQ(control.BackColor(), RGB(0, 0, 255));
+    control.setExtent(300, 150);
+    EXPECT_EQ(control.renderImage().pixelColor(1, 1), QColor(Qt::blue));
 }

@@ -257,6 +257,26 @@ TEST_F(FormTest, AModalShowIsDrivenByTheTestAndReturnsClosed)
     owner.unload();
 }
 
+TEST_F(FormTest, ADialogCentredOnItsOwner)
+{
+    Form owner, dialog;
+    owner.setBorderStyle(vbBSNone);
+    owner.setStartUpPosition(vbStartUpManual);
+    owner.move(1500, 1500, 10755, 7605);
+    dialog.setBorderStyle(vbBSNone);
+    dialog.setStartUpPosition(vbStartUpOwner);
+    dialog.move(0, 0, 6900, 2490);
+    QPoint placed;
+    Program::setModalDriver([&](Form &shown) { placed = shown.widget()->frameGeometry().topLeft(); });
+    owner.show();
+    dialog.show(vbModal, &owner);
+    const QRect around = owner.widget()->frameGeometry();
+    EXPECT_EQ(placed, QPoint(around.x() + (around.width() - 460) / 2, around.y() + (around.height() - 166) / 2));
+    EXPECT_EQ(dialog.left(), toTwipsX(placed.x()));
+    dialog.unload();
+    owner.unload();
+}
+
 TEST_F(FormTest, AModalShowWithoutDriverFailsInsteadOfBlocking)
 {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QUrl>
+#include <QtTest/QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,12 @@ TEST_F(ListViewTest, SelectionHitTestAndDropHighlight)
     const QPoint inList = list.tree()->viewport()->mapTo(list.tree(), row.center());
     EXPECT_EQ(list.hitTest(toTwipsX(inList.x()), toTwipsY(inList.y())), &first);
     EXPECT_EQ(list.hitTest(toTwipsX(inList.x()), 4900), nullptr);
+
+    int doubleClicks = 0;
+    list.onDblClick = [&] { ++doubleClicks; };
+    QTest::mouseDClick(list.tree()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(list.selectedItem(), &first);
 
     list.setDropHighlight(&first);
     EXPECT_EQ(list.dropHighlight(), &first);

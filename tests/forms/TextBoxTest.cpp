@@ -5,6 +5,7 @@
 
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
@@ -103,6 +104,27 @@ TEST_F(TextBoxTest, MultiLineKeepsCrLfAndCountsSelectionInIt)
     form.unload();
 }
 
+TEST_F(TextBoxTest, GettingTheFocusRaisesGotFocus)
+{
+    TextBox &other = form.add<TextBox>(QStringLiteral("Text2"));
+    int got = 0;
+    box.onGotFocus = [&] {
+        ++got;
+        box.setSelStart(0);
+        box.setSelLength(int(box.text().size()));
+    };
+    box.setText(QStringLiteral("Photos"));
+    form.show();
+    QCoreApplication::processEvents(); // the window system makes the window active
+    ASSERT_TRUE(form.widget()->isActiveWindow());
+    other.setFocus();
+    got = 0;
+    box.setFocus();
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(box.selText(), QStringLiteral("Photos"));
+    form.unload();
+}
+
 TEST_F(TextBoxTest, SelectionOfTheWholeText)
 {
     box.setText(QStringLiteral("Photos"));
@@ -117,18 +139,21 @@ TEST_F(TextBoxTest, SelectionOfTheWholeText)
 TEST_F(TextBoxTest, TextFromALinkRaisesChangeUnderTheEventLoopsRules)
 {
     Form other;
-    other.show();
-    form.show();
     box.onChange = [this] {
         changes.push_back(box.text());
         if (box.text().toUpper() == QStringLiteral("QUIT"))
             End();
     };
-    box.receiveLinkText(QStringLiteral("POS120|2400"));
-    EXPECT_FALSE(Program::ended());
-    EXPECT_EQ(static_cast<QLineEdit *>(box.widget()->focusProxy())->text(), QStringLiteral("POS120|2400"));
-    box.receiveLinkText(QStringLiteral("Quit"));
-    EXPECT_TRUE(Program::ended());
+    const int code = Program::run([&] {
+        other.show();
+        form.show();
+        box.receiveLinkText(QStringLiteral("POS120|2400"));
+        EXPECT_FALSE(Program::ended());
+        EXPECT_EQ(static_cast<QLineEdit *>(box.widget()->focusProxy())->text(), QStringLiteral("POS120|2400"));
+        box.receiveLinkText(QStringLiteral("Quit"));
+        EXPECT_TRUE(Program::ended());
+    });
+    EXPECT_EQ(code, 0);
     EXPECT_FALSE(other.loaded());
     EXPECT_EQ(changes, (std::vector<QString>{"POS120|2400", "Quit"}));
 }

@@ -221,3 +221,34 @@ TEST_F(ImageStreamTest, ImportedSessionJoinsTheNextSessionsTree)
     for (auto &entry : fs::recursive_directory_iterator(dir("x")))
         fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
 }
+
+TEST_F(ImageStreamTest, AddTreeSkipsALinkBackToAFolderItIsInside)
+{
+    fs::create_directory_symlink("..", dir("src/sub/up"));
+    fs::create_symlink(dir("src/one.txt"), dir("src/sub/link.txt"));
+    FileSystemImage image;
+    image.root()->addTree(q(dir("src")), false);
+    EXPECT_EQ(image.root()->directory(QStringLiteral("sub"))->itemNames(),
+              (std::vector<QString>{QStringLiteral("link.txt"), QStringLiteral("two.bin")}));
+    EXPECT_EQ(image.root()->item(QStringLiteral("sub/link.txt"))->dataSize(), 10);
+}
+
+TEST_F(ImageStreamTest, FileDataIsReadWhenTheStreamIsReadNotWhenTheImageIsLaidOut)
+{
+    FileSystemImage image;
+    image.setFileSystemsToCreate(1);
+    image.root()->addTree(q(dir("src")), false);
+    struct stat before{};
+    ASSERT_EQ(::stat(dir("src/one.txt").c_str(), &before), 0);
+    const auto result = image.createResultImage();
+    // same size, same time, other bytes: only a lazy stream can show them
+    imagetest::writeFile(dir("src/one.txt"), "later file");
+    const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir("src/one.txt").c_str(), times, 0), 0);
+    {
+        const auto file = createStreamOnFile(q(dir("lazy.iso")), StreamCreateWrite);
+        result->imageStream()->copyTo(*file, int64_t(2048) * result->totalBlocks());
+    }
+    const ToolRun one = run("isoinfo", {"-i", dir("lazy.iso").string(), "-x", "/one.txt;1"});
+    EXPECT_EQ(one.out, "later file");
+}

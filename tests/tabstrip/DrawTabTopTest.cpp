@@ -255,6 +255,20 @@ TEST_F(DrawTabTopTest, CaptionsArePlacedAfterThePictureAndCentredOnTheRow)
     EXPECT_EQ(extentOf(expected.image(), fore, {114, 0, 205, 24}), second);
 }
 
+TEST_F(DrawTabTopTest, AnIconTabPictureKeepsItsRoomButIsNotPainted)
+{
+    placeTwoTabs();
+    tab.setTabCaption(2, QStringLiteral("Options"));
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(qRgb(0, 255, 0));
+    tab.setTabPicture(2, Picture(icon, platform::forms::vbPicTypeIcon));
+    const QImage &img = image();
+    EXPECT_EQ(extentOf(img, RGB(0, 255, 0), {0, 0, 300, 120}), Rect{});
+    const Rect caption = extentOf(img, fore, {114, 0, 205, 24});
+    ASSERT_FALSE(caption.isEmpty());
+    EXPECT_GE(caption.left, 114 + 24);
+}
+
 TEST_F(DrawTabTopTest, HotAndSelectedCaptionColours)
 {
     placeTwoTabs();

@@ -12,7 +12,7 @@ TEST_F(PersistenceTest, ANewInstanceAndARestoredOneDiffer)
 {
     AmbientProperties ambient;
     ambient.BackColor = RGB(12, 34, 56);
-    ambient.Font = platform::controls::Font(QStringLiteral("Arial"), 9);
+    ambient.Font = platform::forms::Font(QStringLiteral("Arial"), 9);
     tab.setAmbient(ambient);
     tab.initNew();
     EXPECT_EQ(tab.TabHeight(), 22);
@@ -80,7 +80,7 @@ TEST_F(PersistenceTest, ARoundTripThroughTheTextFormGivesTheSameControl)
     tab.setMaskColor(16711935);
     tab.setTabOffset(50);
     tab.setIs3D(true);
-    tab.setFont(platform::controls::Font(QStringLiteral("MS Sans Serif"), 8.25));
+    tab.setFont(platform::forms::Font(QStringLiteral("MS Sans Serif"), 8.25));
     QImage bitmap(16, 16, QImage::Format_RGB32);
     bitmap.fill(qRgb(255, 0, 255));
     bitmap.setPixel(5, 5, qRgb(0, 128, 0));

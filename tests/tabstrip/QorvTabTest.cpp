@@ -221,7 +221,7 @@ TEST_F(QorvTabTest, PropertyAssignmentsMarkTheirNames)
     tab.setTabWidth(2, 70);
     tab.setTabCaption(2, QStringLiteral("Deux"));
     tab.setForeColorHot(RGB(1, 1, 1));
-    tab.setFont(platform::controls::Font(QStringLiteral("Arial"), 10));
+    tab.setFont(platform::forms::Font(QStringLiteral("Arial"), 10));
     EXPECT_EQ(tab.changedProperties(),
               (QStringList{"TabHeight", "TabWidth", "TabCaption", "ForeColorHot", "Font"}));
     EXPECT_EQ(tab.Font().name(), QStringLiteral("Arial"));

@@ -14,6 +14,7 @@
 namespace tabtest {
 
 using namespace platform::controls;
+using platform::runtime::RGB;
 using namespace tabstrip;
 
 // Opens the protected handlers to the tests.

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace tabstrip::mXPWells;
-using platform::controls::RGB;
+using platform::runtime::RGB;
 
 namespace {
 
