@@ -198,7 +198,7 @@ private:
 };
 
 // A lock on a pseudo-drive's file, so that another process is refused as with a real drive.
-int lockPseudoFile(const QString &address, const QString &clientName)
+int lockPseudoFile(const QString &address)
 {
     const QByteArray path = QFile::encodeName(address.mid(PseudoPrefix.size()));
     const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -208,7 +208,6 @@ int lockPseudoFile(const QString &address, const QString &clientName)
         ::close(fd);
         raiseError(E_IMAPI_RECORDER_LOCKED, QStringLiteral("the drive %1 is in use by another program").arg(address), Source);
     }
-    (void)clientName;
     return fd;
 }
 
@@ -224,9 +223,13 @@ QString field(const char *text, size_t size)
     return QString::fromLatin1(text, int(strnlen(text, size))).trimmed();
 }
 
-std::vector<ScanResult> scanNow()
+// The drives a scan finds; nothing when libburn cannot scan now (it does not
+// while a drive is held), so that the last scan's list stays.
+std::optional<std::vector<ScanResult>> scanNow()
 {
     const LibraryLock lock;
+    if (!holds().empty())
+        return std::nullopt;
     takeMessages();
     burn::burn_drive_info *infos = nullptr;
     unsigned int count = 0;
@@ -246,6 +249,8 @@ std::vector<ScanResult> scanNow()
         burn::burn_drive_info_free(infos);
     }
     takeMessages();
+    if (done < 0)
+        return std::nullopt;
     return found;
 }
 
@@ -274,13 +279,14 @@ std::vector<ScanResult> scannedDrives()
         }
         scan->running = true;
         std::thread([] {
-            std::vector<ScanResult> result;
+            std::optional<std::vector<ScanResult>> result;
             try {
                 result = scanNow();
             } catch (const runtime::Error &) {
             }
             const std::lock_guard done(scan->mutex);
-            scan->result = std::move(result);
+            if (result)
+                scan->result = std::move(*result);
             scan->valid = true;
             scan->at = std::chrono::steady_clock::now();
             scan->running = false;
@@ -745,18 +751,17 @@ void blank(const Grab &grab, bool full, const EraseProgress &progress)
 
 class LibburnDrive final : public Device {
     // Runs `operation` on the drive: the one this process holds, or one grabbed for
-    // the while. Defined first, so that its result type is known where it is used.
+    // the while; no other thread asks libburn anything meanwhile. Defined first, so
+    // that its result type is known where it is used.
     template <class Operation>
     auto withDrive(Operation &&operation)
     {
         if (!libraryReady())
             raiseError(E_IMAPI_RECORDER_INVALID_RESPONSE_FROM_DEVICE, QStringLiteral("libburn cannot be started"), Source);
+        const LibraryLock lock;
         std::shared_ptr<Hold> hold;
-        {
-            const LibraryLock lock;
-            if (const auto held = holds().find(scanned_.address); held != holds().end() && held->second->grab)
-                hold = held->second;
-        }
+        if (const auto held = holds().find(scanned_.address); held != holds().end() && held->second->grab)
+            hold = held->second;
         if (hold)
             return operation(*hold->grab);
         const Grab grab(scanned_.address, false);
@@ -822,7 +827,7 @@ public:
         auto hold = std::make_shared<Hold>();
         hold->clientName = clientName;
         if (isPseudo())
-            hold->lockFd = lockPseudoFile(scanned_.address, clientName);
+            hold->lockFd = lockPseudoFile(scanned_.address);
         try {
             hold->grab = std::make_unique<Grab>(scanned_.address, false);
         } catch (...) {

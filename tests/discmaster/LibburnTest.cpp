@@ -4,6 +4,7 @@
 
 #include "platform/discmaster/LibburnRecorders.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gmock/gmock.h>
@@ -299,6 +300,8 @@ TEST_F(Libburn, ExclusiveAccessRefusesASecondClientAndAnotherProcess)
 
 TEST_F(Libburn, FailuresKeepLibburnsTextAndStayOffTheTerminal)
 {
+    if (qEnvironmentVariableIsSet("DISCMASTER_LIBBURN_MESSAGES"))
+        GTEST_SKIP() << "libburn's messages were asked for on the terminal";
     usePseudoDrives({QStringLiteral("missing/folder/drive.iso")});
     QByteArray printed = stderrOf(
         [&] {
@@ -312,6 +315,18 @@ TEST_F(Libburn, FailuresKeepLibburnsTextAndStayOffTheTerminal)
             }
         },
         scratch(QStringLiteral("stderr.txt")));
+    EXPECT_EQ(printed, QByteArray());
+}
+
+TEST_F(Libburn, AMachineWithoutDrivesListsNoneAndSaysNothing)
+{
+    if (!QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr*"), QStringLiteral("sg*")}, QDir::System).isEmpty())
+        GTEST_SKIP() << "this machine has optical drives or SCSI devices";
+    qunsetenv("DISCMASTER_LIBBURN_PSEUDO");
+    const QByteArray printed = stderrOf([] {
+        EXPECT_EQ(MsftDiscMaster2().Count(), 0);
+        EXPECT_EQ(MsftDiscMaster2().Count(), 0);
+    }, scratch(QStringLiteral("stderr.txt")));
     EXPECT_EQ(printed, QByteArray());
 }
 
