@@ -64,8 +64,9 @@ private:
 };
 
 void shutDownLibrary();
+bool libraryFinished = false; // shut down at exit
 
-// Starts libburn once; false when it cannot be used on this machine.
+// Starts libburn once; false when it cannot be used on this machine, or no longer.
 bool libraryReady()
 {
     static const bool ready = [] {
@@ -79,7 +80,7 @@ bool libraryReady()
         std::atexit(shutDownLibrary);
         return true;
     }();
-    return ready;
+    return ready && !libraryFinished;
 }
 
 // The queued messages of libburn, oldest first, in one line; the queue is emptied.
@@ -156,8 +157,6 @@ std::map<QString, std::shared_ptr<Hold>> &holds()
     return *map;
 }
 
-bool finished = false;
-
 // At exit: a running write is cancelled, every held drive released, the library shut down.
 void shutDownLibrary()
 {
@@ -175,7 +174,7 @@ void shutDownLibrary()
         }
         hold->grab.reset();
     }
-    finished = true;
+    libraryFinished = true;
     burn::burn_finish();
 }
 
@@ -185,7 +184,7 @@ public:
     ~HeldAccess() override
     {
         const std::lock_guard lock(libraryMutex());
-        if (!finished)
+        if (!libraryFinished)
             hold_->grab.reset();
         if (hold_->lockFd >= 0)
             ::close(hold_->lockFd);
@@ -626,7 +625,7 @@ void writeOn(const Grab &grab, const WriteJob &job, const WriteProgress &progres
         takeMessages();
         burn::burn_track_define_data(parts.track, 0, 0, 1, BURN_MODE1);
         burn::burn_source *source = feed.newSource();
-        burn::burn_source *fifo = burn::burn_fifo_source_new(source, int(SectorSize), 1024, 0);
+        burn::burn_source *fifo = burn::burn_fifo_source_new(source, int(SectorSize), int(libburn::AheadSectors / 2), 0);
         burn::burn_source_free(source);
         if (!fifo || burn::burn_track_set_source(parts.track, fifo) != burn::BURN_SOURCE_OK) {
             burn::burn_source_free(fifo);

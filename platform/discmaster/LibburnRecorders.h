@@ -44,7 +44,7 @@ public:
 namespace libburn {
 
 constexpr int ScanTimeoutSeconds = 15;
-constexpr int64_t AheadSectors = 1024;
+constexpr int64_t AheadSectors = 4096;
 
 // The unique identifier of the drive at a libburn address ("/dev/sr0", "stdio:/path").
 QString uniqueIdFor(const QString &address);

@@ -216,7 +216,7 @@ TEST_F(Libburn, WritesAnImageThatXorrisoReadsBack)
 
 TEST_F(Libburn, ACancelledWriteStopsEarlyAndFreesTheDrive)
 {
-    const QString iso = makeIso(QStringLiteral("ANNULE"), 12000);
+    const QString iso = makeIso(QStringLiteral("ANNULE"), int(3 * libburn::AheadSectors * 2));
     const QString drive = pseudo(QStringLiteral("drive-a.iso"));
     const auto writer = writerAt(0);
     Recorded recorded;
