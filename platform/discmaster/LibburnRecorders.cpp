@@ -615,11 +615,35 @@ void startJob(burn::burn_drive *drive, const std::function<void()> &start)
     }
 }
 
+// However a write ends, even by a failing event handler: the feed stops and libburn is
+// idle again before the feed and the drive go away.
+class WriteEnd {
+public:
+    WriteEnd(burn::burn_drive *drive, StreamFeed &feed) : drive_(drive), feed_(feed) {}
+    ~WriteEnd()
+    {
+        feed_.stop();
+        const std::lock_guard lock(libraryMutex());
+        if (burn::burn_drive_get_status(drive_, nullptr) == burn::BURN_DRIVE_IDLE)
+            return;
+        burn::burn_drive_cancel(drive_);
+        while (burn::burn_drive_get_status(drive_, nullptr) != burn::BURN_DRIVE_IDLE)
+            std::this_thread::sleep_for(PollInterval);
+    }
+    WriteEnd(const WriteEnd &) = delete;
+    WriteEnd &operator=(const WriteEnd &) = delete;
+
+private:
+    burn::burn_drive *drive_;
+    StreamFeed &feed_;
+};
+
 void writeOn(const Grab &grab, const WriteJob &job, const WriteProgress &progress)
 {
     burn::burn_drive *drive = grab.drive();
     StreamFeed feed(job);
     WriteParts parts;
+    const WriteEnd end(drive, feed);
     {
         const LibraryLock lock;
         takeMessages();
@@ -654,12 +678,12 @@ void writeOn(const Grab &grab, const WriteJob &job, const WriteProgress &progres
     startJob(drive, [&] { burn::burn_disc_write(parts.options, parts.disc); });
     bool going = true;
     int32_t lastAction = ValidatingMedia;
-    int64_t lastWritten = -1;
+    int64_t lastWritten = 0;
     auto lastReport = std::chrono::steady_clock::now();
     pollUntilIdle(drive, [&](burn::burn_drive_status status, const burn::burn_progress &p) {
         if (!going)
             return;
-        const int64_t written = std::clamp<int64_t>(p.sector, 0, job.sectors);
+        const int64_t written = std::max(lastWritten, std::clamp<int64_t>(p.sector, 0, job.sectors));
         feed.allowUpTo((written + libburn::AheadSectors) * SectorSize);
         const int32_t action = std::max<int32_t>(lastAction, actionFor(status));
         const auto now = std::chrono::steady_clock::now();
