@@ -4,7 +4,6 @@
 #include "platform/fsimage/FileSystemImage.h"
 #include "platform/runtime/Error.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -13,8 +12,10 @@ using namespace platform::imaging;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // no application object: the tool needs none, and starts lighter without
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     int32_t fileSystems = FsiFileSystemISO9660 | FsiFileSystemJoliet;
     int32_t level = 2;
     int32_t media = 0;

@@ -48,15 +48,18 @@ measure() {
   local out=$1; shift
   "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }
   rm -f "$out"
-  local best="" mem=""
+  local best="" mem="" report
+  report=$(mktemp)
   for run in 1 2 3; do
     local line
-    line=$( { /usr/bin/time -f "%e %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1 )
+    /usr/bin/time -f "%e %M" -o "$report" "$@" >/dev/null 2>&1
+    line=$(tail -1 "$report")
     rm -f "$out"
     local t=${line% *} m=${line#* }
     if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
     if [ -z "$mem" ] || [ "$m" -gt "$mem" ]; then mem=$m; fi
   done
+  rm -f "$report"
   printf "%8s s %8s KiB" "$best" "$mem"
 }
 

@@ -34,6 +34,16 @@
 //   taken in, with 0 and then all of its sectors copied); file data itself is
 //   read only when the result image's stream is read.
 // - FreeMediaBlocks 0 means no limit; a larger image raises ImageTooBig.
+//   ChooseImageDefaultsForMediaType sets it to the capacity of the type's
+//   common single-session media; MultisessionInterfaces to the medium's.
+// - Defaults by medium: CD ISO 9660 + Joliet; DVD and HD DVD all three with
+//   UDF 1.02; Blu-ray UDF 2.50 alone. ChooseImageDefaults with no medium in
+//   the recorder (type 0) takes all three and no capacity limit.
+// - ImportFileSystem reads the last session (UDF first, else Joliet, else ISO
+//   9660). The imported files keep their blocks on the medium and the new
+//   session's ISO 9660 and Joliet records point at them; UDF cannot (its
+//   partition begins with the new session), so CreateResultImage raises
+//   InvalidParam when UDF is asked for over imported files.
 #pragma once
 
 #include "platform/fsimage/Errors.h"

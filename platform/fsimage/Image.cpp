@@ -135,7 +135,7 @@ Node &Image::addFile(Node &parent, std::string_view path, const fs::path &source
         fail(errors::FileNotFound, "Ce n'est pas un fichier ordinaire : " + source.string());
     auto [folder, name] = parentAndName(*this, parent, path);
     Node &file = makeChild(*folder, name, false);
-    file.source = source;
+    file.source = source.string();
     file.size = static_cast<uint64_t>(st.st_size);
     file.modified = modificationTime(st);
     announce(file);
@@ -148,9 +148,8 @@ void Image::announce(const Node &file)
         return;
     const uint64_t sectors = (file.size + BlockSize - 1) / BlockSize;
     const auto total = static_cast<uint32_t>(std::min<uint64_t>(sectors, INT32_MAX));
-    const std::string name = file.source.string();
-    update_(name, 0, total);
-    update_(name, total, total);
+    update_(file.source, 0, total);
+    update_(file.source, total, total);
 }
 
 void Image::addTree(Node &parent, const fs::path &folder, bool includeBaseFolder)
@@ -211,7 +210,7 @@ void Image::addTreeContent(Node &target, const fs::path &folder, std::vector<std
             if (existing)
                 fail(errors::DupName, "Cet élément existe déjà dans l'image : " + existing->path());
             Node &file = makeChild(target, name, false);
-            file.source = entry;
+            file.source = entry.string();
             file.size = static_cast<uint64_t>(st.st_size);
             file.modified = modificationTime(st);
             announce(file);

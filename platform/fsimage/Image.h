@@ -53,7 +53,7 @@ struct Node {
     bool directory = false;
     Timestamp modified;
     uint64_t size = 0;                 // files: bytes
-    std::filesystem::path source;      // files from disk
+    std::string source;                // files from disk (a path; the bytes of its name)
     std::vector<Extent> mediumExtents; // files of an imported session
     Node *parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;

@@ -10,6 +10,15 @@
 
 namespace fsimage {
 
+namespace {
+
+// Runs this long or longer go by the kernel's copy (or are left as holes);
+// shorter ones gather in a buffer of CopyBufferSize.
+constexpr uint64_t KernelCopyFrom = 1u << 20;
+constexpr size_t CopyBufferSize = 1u << 20;
+
+} // namespace
+
 LayoutBuilder::LayoutBuilder(uint32_t sessionStart) : layout_(std::make_shared<Layout>())
 {
     layout_->sessionStart = sessionStart;
@@ -94,7 +103,7 @@ const Piece &Producer::pieceAt(uint64_t position, size_t &index) const
 
 static std::string changedText(const SourceFile &file)
 {
-    return "Le fichier a changé ou disparu depuis son ajout à l'image : " + file.path.string();
+    return "Le fichier a changé ou disparu depuis son ajout à l'image : " + file.path;
 }
 
 Producer::OpenFile &Producer::openSource(uint32_t fileIndex)
@@ -112,7 +121,8 @@ Producer::OpenFile &Producer::openSource(uint32_t fileIndex)
     if (::fstat(opened->fd, &st) != 0 || static_cast<uint64_t>(st.st_size) != file.size
         || st.st_mtim.tv_sec != file.modified.seconds || st.st_mtim.tv_nsec != file.modified.nanoseconds)
         fail(errors::DataStreamInconsistency, changedText(file));
-    ::posix_fadvise(opened->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (file.size >= KernelCopyFrom)
+        ::posix_fadvise(opened->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     open_ = std::move(opened);
     return *open_;
 }
@@ -151,7 +161,7 @@ size_t Producer::read(char *buffer, size_t size)
                 if (got < 0 && errno == EINTR)
                     continue;
                 if (got < 0)
-                    fail(errors::DataStreamReadFailure, "Lecture impossible : " + file.path.string() + " (" + std::strerror(errno) + ")");
+                    fail(errors::DataStreamReadFailure, "Lecture impossible : " + file.path + " (" + std::strerror(errno) + ")");
                 if (got == 0)
                     fail(errors::DataStreamInconsistency, changedText(file));
                 filled += static_cast<size_t>(got);
@@ -232,49 +242,63 @@ bool kernelCopySparse(int src, uint64_t srcOffset, int dst, uint64_t dstOffset, 
 
 uint64_t Producer::copyToFile(int fd, uint64_t offset, uint64_t count, bool targetIsFresh)
 {
-    constexpr size_t ChunkSize = 4u << 20;
-    std::vector<char> chunk;
-    const uint64_t end = std::min(size(), position_ + count);
+    std::vector<char> buffer;
+    buffer.reserve(CopyBufferSize);
+    uint64_t bufferAt = offset; // where buffer[0] goes in the target
+    auto flush = [&] {
+        writeAll(fd, buffer.data(), buffer.size(), bufferAt);
+        bufferAt += buffer.size();
+        buffer.clear();
+    };
     const uint64_t begin = position_;
+    const uint64_t end = std::min(size(), position_ + count);
     bool kernel = true;
     while (position_ < end) {
         size_t index = 0;
         const Piece &piece = pieceAt(position_, index);
         hint_ = index;
-        const uint64_t pieceStart = (piece.lba - layout_->sessionStart) * BlockSize;
-        const uint64_t inPiece = position_ - pieceStart;
-        const uint64_t n = std::min(end - position_, piece.blocks * BlockSize - inPiece);
+        const uint64_t pieceBytes = piece.blocks * BlockSize;
+        const uint64_t inPiece = position_ - (piece.lba - layout_->sessionStart) * BlockSize;
+        const uint64_t n = std::min(end - position_, pieceBytes - inPiece);
         const uint64_t target = offset + (position_ - begin);
-        if (piece.kind == Piece::Zeros && targetIsFresh) {
+        const bool large = n >= KernelCopyFrom;
+        if (large && piece.kind == Piece::Zeros && targetIsFresh) {
+            flush();
             position_ += n;
+            bufferAt = target + n;
             continue;
         }
-        if (piece.kind == Piece::File && kernel) {
+        if (large && piece.kind == Piece::File && kernel) {
+            flush();
             const SourceFile &file = layout_->files[piece.index];
             OpenFile &src = openSource(piece.index);
             const uint64_t dataBytes = inPiece < file.size ? std::min(n, file.size - inPiece) : 0;
             if (kernelCopySparse(src.fd, inPiece, fd, target, dataBytes, targetIsFresh)) {
-                // the block's tail after the file's end: zeros
                 if (dataBytes < n && !targetIsFresh) {
                     const std::vector<char> zeros(static_cast<size_t>(n - dataBytes), 0);
                     writeAll(fd, zeros.data(), zeros.size(), target + dataBytes);
                 }
-                // the copy does not see a file that shrank: check it the way reads do
+                // the kernel's copy does not notice a file that shrank: check it as reads do
                 struct stat st{};
                 if (::fstat(src.fd, &st) != 0 || static_cast<uint64_t>(st.st_size) != file.size)
                     fail(errors::DataStreamInconsistency, changedText(file));
                 position_ += n;
-                if (inPiece + n == piece.blocks * BlockSize)
+                bufferAt = target + n;
+                if (inPiece + n == pieceBytes)
                     closeSource();
                 continue;
             }
             kernel = false;
         }
-        chunk.resize(ChunkSize);
-        const size_t step = static_cast<size_t>(std::min<uint64_t>(n, ChunkSize));
-        const size_t got = read(chunk.data(), step);
-        writeAll(fd, chunk.data(), got, target);
+        // small runs gather in the buffer, written out a few MiB at a time
+        const size_t step = static_cast<size_t>(std::min<uint64_t>(n, CopyBufferSize - buffer.size()));
+        const size_t used = buffer.size();
+        buffer.resize(used + step);
+        buffer.resize(used + read(buffer.data() + used, step));
+        if (buffer.size() == CopyBufferSize)
+            flush();
     }
+    flush();
     if (targetIsFresh && end > begin) {
         struct stat st{};
         if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) < offset + (end - begin)

@@ -20,7 +20,7 @@
 namespace fsimage {
 
 struct SourceFile {
-    std::filesystem::path path;
+    std::string path;
     uint64_t size = 0;
     Timestamp modified;
 };

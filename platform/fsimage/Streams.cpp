@@ -90,7 +90,7 @@ FileStream::~FileStream()
         return;
     }
     const QByteArray partial = QFile::encodeName(partialPath_);
-    const bool complete = !failed_ && ::fsync(fd_) == 0;
+    const bool complete = !failed_;
     if (::close(fd_) == 0 && complete && ::rename(partial.constData(), QFile::encodeName(path_).constData()) == 0)
         return;
     ::unlink(partial.constData());

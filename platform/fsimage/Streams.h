@@ -6,7 +6,9 @@
 // write) and 0x1001 (create or truncate, write). A written file is made beside
 // its target and renamed over it when the stream is released, unless a write or
 // a copy into it failed: a failed save never leaves a half-written file under
-// the chosen name. Failures raise
+// the chosen name. Flushing to the disk is left to the system, as other image
+// tools leave it (waiting for it would double the time of a large save).
+// Failures raise
 // platform::runtime::Error with HRESULT-style numbers (0x80070002 file not
 // found, 0x80070005 access denied, 0x80004005 any other failure).
 #pragma once
