@@ -198,20 +198,39 @@ TEST_F(Libburn, WritesAnImageThatXorrisoReadsBack)
     auto second = imaging::createStreamOnFile(iso, imaging::StreamRead);
     EXPECT_EQ(errorOf([&] { again->Write(*second); }), E_IMAPI_DF2DATA_MEDIA_NOT_BLANK);
 
-    MsftDiscFormat2Erase eraser;
-    eraser.setRecorder(recorderAt(0));
-    eraser.setClientName(QStringLiteral("fnErase_"));
-    EXPECT_TRUE(eraser.IsCurrentMediaSupported(*eraser.Recorder()));
-    std::vector<std::pair<int32_t, int32_t>> times;
-    QObject::connect(&eraser, &MsftDiscFormat2Erase::Update,
-                     [&](QObject *, int32_t elapsed, int32_t total) { times.emplace_back(elapsed, total); });
-    eraser.EraseMedia();
-    ASSERT_FALSE(times.empty());
-    EXPECT_EQ(times.front().first, 0);
-    EXPECT_TRUE(writerAt(0)->MediaHeuristicallyBlank());
-    run(QStringLiteral("xorriso"), {"-indev", drive, "-find", "/", "-exec", "lsdl"}, &listing);
-    EXPECT_TRUE(listing.contains(QStringLiteral("is blank"))) << qPrintable(listing);
-    EXPECT_FALSE(listing.contains(QStringLiteral("/data.bin"))) << qPrintable(listing);
+}
+
+TEST_F(Libburn, ErasingOverwritesTheHeadOrTheWholeImageWithZeros)
+{
+    const QString iso = makeIso(QStringLiteral("EFFACE"), 400);
+    const QString drive = pseudo(QStringLiteral("drive-a.iso"));
+    const QByteArray image = contentOf(iso);
+    for (bool full : {false, true}) {
+        auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
+        writerAt(0)->Write(*stream);
+        ASSERT_FALSE(writerAt(0)->MediaHeuristicallyBlank());
+
+        MsftDiscFormat2Erase eraser;
+        eraser.setRecorder(recorderAt(0));
+        eraser.setClientName(QStringLiteral("fnErase_"));
+        eraser.setFullErase(full);
+        EXPECT_TRUE(eraser.IsCurrentMediaSupported(*eraser.Recorder()));
+        std::vector<std::pair<int32_t, int32_t>> times;
+        QObject::connect(&eraser, &MsftDiscFormat2Erase::Update,
+                         [&](QObject *, int32_t elapsed, int32_t total) { times.emplace_back(elapsed, total); });
+        eraser.EraseMedia();
+        ASSERT_FALSE(times.empty());
+        EXPECT_EQ(times.front().first, 0);
+        EXPECT_TRUE(writerAt(0)->MediaHeuristicallyBlank()) << full;
+
+        const QByteArray left = contentOf(drive, image.size());
+        const int64_t head = 32 * 2048;
+        EXPECT_EQ(left.left(head), QByteArray(head, '\0')) << full;
+        EXPECT_EQ(left.mid(head), full ? QByteArray(image.size() - head, '\0') : image.mid(head)) << full;
+        QString listing;
+        run(QStringLiteral("xorriso"), {"-indev", drive, "-find", "/", "-exec", "lsdl"}, &listing);
+        EXPECT_TRUE(listing.contains(QStringLiteral("is blank"))) << qPrintable(listing);
+    }
 }
 
 TEST_F(Libburn, ACancelledWriteStopsEarlyAndFreesTheDrive)
