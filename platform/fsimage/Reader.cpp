@@ -366,23 +366,23 @@ private:
             at += length;
         }
         for (const auto &[index, fileLocation] : metadataFile_)
-            loadMetadataPartition(partitions_[index], fileLocation);
+            loadMetadataPartition(index, fileLocation);
     }
 
     // The metadata file's extents, read from its entry in the physical partition.
-    void loadMetadataPartition(Partition &p, uint32_t fileLocation)
+    void loadMetadataPartition(uint16_t index, uint32_t fileLocation)
     {
-        const uint64_t lba = uint64_t(p.start) + fileLocation;
-        if (fileLocation >= p.length)
-            damaged("fichier de métadonnées UDF hors de sa partition");
-        const std::vector<uint8_t> fe = medium_.blocks(lba, 1);
+        uint16_t physical = 0;
+        while (physical < partitions_.size()
+               && (partitions_[physical].metadata || partitions_[physical].number != partitions_[index].number))
+            ++physical;
+        if (physical == partitions_.size())
+            damaged("partition physique du fichier de métadonnées UDF absente");
+        const std::vector<uint8_t> fe = logicalBlock(physical, fileLocation);
         const uint16_t tag = getLe16(fe.data());
         if ((tag != TagFileEntry && tag != TagExtendedFileEntry) || !validTag(fe.data(), BlockSize, tag, fileLocation))
             damaged("fichier de métadonnées UDF");
-        Partition physical = p;
-        physical.metadata = false;
-        for (const Extent &x : allocation(fe, physical, tag))
-            p.extents.push_back({uint32_t(x.lba), x.length});
+        partitions_[index].extents = allocation(fe, tag, physical);
     }
 
     std::string dstring(const uint8_t *p, size_t width) const
@@ -416,8 +416,9 @@ private:
         return medium_.blocks(absolute(partitionRef, block), 1);
     }
 
-    // The extents of an entry's data on the medium (absolute blocks).
-    std::vector<Extent> allocation(const std::vector<uint8_t> &fe, const Partition &own, uint16_t tag) const
+    // The extents of an entry's data on the medium (absolute blocks); short
+    // descriptors are relative to the entry's own partition.
+    std::vector<Extent> allocation(const std::vector<uint8_t> &fe, uint16_t tag, uint16_t ownPartition) const
     {
         const bool extended = tag == TagExtendedFileEntry;
         const uint32_t eaLength = getLe32(fe.data() + (extended ? 208 : 168));
@@ -427,10 +428,10 @@ private:
             damaged("descripteurs d'allocation UDF");
         const uint8_t *ads = fe.data() + base + eaLength;
         const int type = getLe16(fe.data() + 16 + 18) & 7;
-        std::vector<Extent> extents;
         const size_t step = type == 0 ? 8 : type == 1 ? 16 : 0;
         if (step == 0)
             damaged("forme d'allocation UDF non prise en charge");
+        std::vector<Extent> extents;
         for (size_t at = 0; at + step <= adLength; at += step) {
             const uint32_t raw = getLe32(ads + at);
             const uint32_t length = raw & 0x3FFFFFFF;
@@ -438,23 +439,32 @@ private:
                 break;
             if ((raw >> 30) != 0)
                 damaged("étendue UDF non enregistrée ou chaînée");
-            uint64_t lba = 0;
-            const uint64_t blocks = blocksFor(length);
-            if (type == 0) {
-                const uint32_t block = getLe32(ads + at + 4);
-                if (own.metadata)
-                    damaged("étendue courte dans la partition de métadonnées");
-                if (uint64_t(block) + blocks > own.length)
-                    damaged("étendue hors de la partition UDF");
-                lba = uint64_t(own.start) + block;
-            } else {
-                lba = absolute(getLe16(ads + at + 8), getLe32(ads + at + 4), blocks);
-            }
-            if (!medium_.contains(lba, blocks))
-                damaged("étendue hors du média");
-            extents.push_back({uint32_t(lba), length});
+            const uint16_t partition = type == 0 ? ownPartition : getLe16(ads + at + 8);
+            appendExtent(extents, partition, getLe32(ads + at + 4), length);
         }
         return extents;
+    }
+
+    // Adds length bytes from block of a partition; a metadata partition's
+    // blocks follow one another there, not necessarily on the medium.
+    void appendExtent(std::vector<Extent> &extents, uint16_t partition, uint32_t block, uint32_t length) const
+    {
+        if (partition < partitions_.size() && !partitions_[partition].metadata) {
+            const uint64_t lba = absolute(partition, block, blocksFor(length));
+            if (!medium_.contains(lba, blocksFor(length)))
+                damaged("étendue hors du média");
+            extents.push_back({uint32_t(lba), length});
+            return;
+        }
+        for (uint64_t done = 0; done < length; done += BlockSize) {
+            const uint64_t lba = absolute(partition, uint32_t(block + done / BlockSize));
+            const auto part = uint32_t(std::min<uint64_t>(BlockSize, length - done));
+            if (!extents.empty() && extents.back().lba + blocksFor(extents.back().length) == lba
+                && extents.back().length % BlockSize == 0)
+                extents.back().length += part;
+            else
+                extents.push_back({uint32_t(lba), part});
+        }
     }
 
     void readEntry(Node &node, Address icb, int depth)
@@ -471,11 +481,7 @@ private:
         const uint8_t fileType = fe[16 + 11];
         node.modified = udfTime(fe.data() + (extended ? 92 : 84));
         const uint64_t length = getLe64(fe.data() + 56);
-        // Short descriptors are relative to the entry's own partition.
-        const Partition &own = partitions_[icb.partition];
-        const std::vector<Extent> extents = own.metadata && (getLe16(fe.data() + 16 + 18) & 7) == 0
-                                                ? metadataShortExtents(fe, icb.partition, tag)
-                                                : allocation(fe, own, tag);
+        const std::vector<Extent> extents = allocation(fe, tag, icb.partition);
         uint64_t recorded = 0;
         for (const Extent &x : extents)
             recorded += x.length;
@@ -497,38 +503,6 @@ private:
         } else {
             damaged("type d'entrée UDF non pris en charge pour " + node.name);
         }
-    }
-
-    std::vector<Extent> metadataShortExtents(const std::vector<uint8_t> &fe, uint16_t partitionRef, uint16_t tag) const
-    {
-        const bool extended = tag == TagExtendedFileEntry;
-        const uint32_t eaLength = getLe32(fe.data() + (extended ? 208 : 168));
-        const uint32_t adLength = getLe32(fe.data() + (extended ? 212 : 172));
-        const size_t base = extended ? 216 : 176;
-        if (uint64_t(base) + eaLength + adLength > BlockSize)
-            damaged("descripteurs d'allocation UDF");
-        const uint8_t *ads = fe.data() + base + eaLength;
-        std::vector<Extent> extents;
-        for (size_t at = 0; at + 8 <= adLength; at += 8) {
-            const uint32_t raw = getLe32(ads + at);
-            const uint32_t length = raw & 0x3FFFFFFF;
-            if (length == 0)
-                break;
-            if ((raw >> 30) != 0)
-                damaged("étendue UDF non enregistrée ou chaînée");
-            // contiguous in the metadata partition, not necessarily on the medium
-            const uint32_t block = getLe32(ads + at + 4);
-            for (uint64_t done = 0; done < length; done += BlockSize) {
-                const uint64_t lba = absolute(partitionRef, uint32_t(block + done / BlockSize));
-                const uint32_t part = uint32_t(std::min<uint64_t>(BlockSize, length - done));
-                if (!extents.empty() && extents.back().lba + blocksFor(extents.back().length) == lba
-                    && extents.back().length % BlockSize == 0)
-                    extents.back().length += part;
-                else
-                    extents.push_back({uint32_t(lba), part});
-            }
-        }
-        return extents;
     }
 
     void readDirectory(Node &dir, const std::vector<Extent> &extents, uint64_t length, int depth)

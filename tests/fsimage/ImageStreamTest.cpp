@@ -19,17 +19,6 @@ using platform::runtime::Error;
 
 namespace {
 
-template <class Step>
-Error errorOf(Step &&step)
-{
-    try {
-        step();
-    } catch (const Error &e) {
-        return e;
-    }
-    return Error(0);
-}
-
 QString q(const fs::path &p) { return QString::fromStdString(p.string()); }
 
 } // namespace

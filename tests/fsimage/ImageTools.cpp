@@ -123,6 +123,16 @@ std::vector<std::string> listWithIsoinfo(const fs::path &image, bool joliet)
     return names;
 }
 
+platform::runtime::Error errorOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const platform::runtime::Error &e) {
+        return e;
+    }
+    return platform::runtime::Error(0);
+}
+
 Tree readWithOwnReader(const fs::path &image, unsigned *fileSystems)
 {
     const fsimage::BlockReader reader = fsimage::imageFileReader(image);

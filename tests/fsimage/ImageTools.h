@@ -3,7 +3,10 @@
 // udfinfo) run as programs.
 #pragma once
 
+#include "platform/runtime/Error.h"
+
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +36,9 @@ Tree extractWith7z(const fs::path &image, const std::string &type, const fs::pat
 Tree extractWithXorriso(const fs::path &image, const fs::path &into);
 // File names listed by isoinfo -l (or -J -l), with their folders: "/DIR/NAME;1".
 std::vector<std::string> listWithIsoinfo(const fs::path &image, bool joliet);
+
+// The error a step raises (number 0 when it raises none).
+platform::runtime::Error errorOf(const std::function<void()> &step);
 
 // The tree our own reader finds in the image, with its files' contents.
 Tree readWithOwnReader(const fs::path &image, unsigned *fileSystems = nullptr);

@@ -1,21 +1,16 @@
+#include "ImageTools.h"
+
 #include "platform/fsimage/FileSystemImage.h"
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace platform::imaging;
-using platform::runtime::Error;
 
 class ImagingObjectsTest : public testsupport::TestEnvironment {};
 
-template <class Step>
-int32_t errorOf(Step &&step)
+int32_t errorOf(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
+    return imagetest::errorOf(step).number();
 }
 
 TEST_F(ImagingObjectsTest, UnknownMediaTypeIsRefusedWithInvalidParam)
@@ -52,4 +47,35 @@ TEST_F(ImagingObjectsTest, WorkingDirectoryMustExist)
               ImagingError::InvalidWorkingDirectory);
     image.setWorkingDirectory(scratch());
     EXPECT_EQ(image.workingDirectory(), scratch());
+}
+
+TEST_F(ImagingObjectsTest, DefaultsFollowTheRecordersMedium)
+{
+    struct Recorder : RecorderMedia {
+        int32_t type = 0;
+        int32_t currentPhysicalMediaType() const override { return type; }
+    } recorder;
+    struct Case {
+        int32_t type, fileSystems, blocks, udfRevision;
+    };
+    const Case cases[] = {
+        {0, 7, 0, 0x102},        // no medium: everything, no limit
+        {2, 3, 359844, 0x102},   // CD-R
+        {6, 7, 2295104, 0x102},  // DVD+R
+        {8, 7, 4173824, 0x102},  // DVD+R double layer
+        {19, 4, 12219392, 0x250} // BD-RE
+    };
+    for (const Case &c : cases) {
+        FileSystemImage image;
+        recorder.type = c.type;
+        image.chooseImageDefaults(recorder);
+        EXPECT_EQ(image.fileSystemsToCreate(), c.fileSystems) << c.type;
+        EXPECT_EQ(image.freeMediaBlocks(), c.blocks) << c.type;
+        EXPECT_EQ(image.udfRevision(), c.udfRevision) << c.type;
+    }
+    recorder.type = 42;
+    FileSystemImage image;
+    EXPECT_EQ(errorOf([&] { image.chooseImageDefaults(recorder); }), ImagingError::InvalidParam);
+    EXPECT_EQ(errorOf([&] { image.setFileSystemsToCreate(8); }), ImagingError::InvalidParam);
+    EXPECT_EQ(errorOf([&] { image.setIso9660InterchangeLevel(3); }), ImagingError::Iso9660Levels);
 }

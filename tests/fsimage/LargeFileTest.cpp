@@ -33,18 +33,6 @@ void makeSparse(const fs::path &path)
     ::close(fd);
 }
 
-int32_t errorOf(const std::function<void()> &step, std::string *message = nullptr)
-{
-    try {
-        step();
-    } catch (const platform::runtime::Error &e) {
-        if (message)
-            *message = e.description().toStdString();
-        return e.number();
-    }
-    return 0;
-}
-
 } // namespace
 
 class LargeFileTest : public testsupport::TestEnvironment {
@@ -73,11 +61,11 @@ TEST_F(LargeFileTest, StrictComplianceRefusesWhatIso9660DoesNotAllowAndNamesIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.folder);
-        std::string message;
-        EXPECT_EQ(errorOf([&] { buildImage(dir(c.folder), dir("strict.iso"), 3, c.level, 0, true); }, &message), c.error);
-        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        const auto strict = errorOf([&] { buildImage(dir(c.folder), dir("strict.iso"), 3, c.level, 0, true); });
+        EXPECT_EQ(strict.number(), c.error);
+        EXPECT_TRUE(strict.description().contains(QString::fromUtf8(c.named))) << strict.what();
         // without strict compliance the same trees are written
-        EXPECT_EQ(errorOf([&] { buildImage(dir(c.folder), dir("relaxed.iso"), 3, c.level, 0, false); }), 0);
+        EXPECT_EQ(errorOf([&] { buildImage(dir(c.folder), dir("relaxed.iso"), 3, c.level, 0, false); }).number(), 0);
     }
 }
 

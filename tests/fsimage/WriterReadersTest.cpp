@@ -136,6 +136,10 @@ TEST_P(EveryCombination, IndependentReadersListAndExtractTheSameTree)
     buildImage(dir("src"), image, c.fileSystems, 2, c.mediaType);
     const Tree source = withFolders(fixture());
 
+    if (c.fileSystems & 3) {
+        const ToolRun info = run("isoinfo", {"-d", "-i", image.string()});
+        EXPECT_NE(info.out.find("Volume id: ESSAI_DE_VOLUME"), std::string::npos) << info.out;
+    }
     if (c.fileSystems & 2) {
         const Tree joliet = expectedLongNames(source, true);
         EXPECT_EQ(extractWith7z(image, "iso", dir("7z-iso")), joliet);
