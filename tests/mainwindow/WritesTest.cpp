@@ -321,6 +321,25 @@ TEST_F(Writes, AnIsoFileLargerThanTheDiscIsRefusedAndNoEndsQuietly)
     EXPECT_EQ(mediumState(), QStringLiteral("blank"));
 }
 
+TEST_F(Writes, TheIsoBurnEndsAtOnceWithoutAFileAndStopsWithoutARecorder)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    const double optionsTop = w.RootContainer1(3).top();
+    responder.answerFileDialog(std::nullopt);
+    w.BurnISO->click();
+    EXPECT_EQ(w.RootContainer1(3).top(), optionsTop);
+    EXPECT_TRUE(w.LogTxtBox->text().isEmpty());
+
+    w.Combo1->setListIndex(-1);
+    responder.answerFileDialog(QStringList{makeIso()});
+    w.BurnISO->click();
+    EXPECT_EQ(w.BurnDataContainer1(2).top(), PageInView);
+    EXPECT_EQ(log(), QStringList{QStringLiteral("Gravure interrompue par l'utilisateur.")});
+    EXPECT_EQ(w.Label14->caption(), QStringLiteral("Gravure interrompue par l'utilisateur."));
+    EXPECT_FALSE(w.BurnButton(2).visible());
+}
+
 TEST_F(Writes, WhileAWriteRunsTheWindowStaysAndNoOtherOperationStarts)
 {
     make(BlankDvd);
@@ -393,6 +412,26 @@ TEST_F(Writes, AFolderIsBurntToABlankDvdAndReadBackByIndependentReaders)
     EXPECT_TRUE(recorderFree());
     EXPECT_EQ(platform::forms::Capture::holder(), 0);
     EXPECT_TRUE(responder.unexpected().isEmpty()) << responder.unexpected().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Writes, TheSpeedIsTheFastestListedOneNotAboveTheUsersChoice)
+{
+    // DVD speeds of 16x, 8x and 4x (675 sectors a second make 1x).
+    make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=DVD+R medium=DVD+R "
+                        "medium-speeds=10800,5400,2700"));
+    FrmMain &w = start();
+    toBurnPage();
+    int eight = -1;
+    for (int i = 0; i < w.Combo2(2).listCount(); ++i)
+        if (w.Combo2(2).list(i) == QLatin1String("8x"))
+            eight = i;
+    ASSERT_GE(eight, 0);
+    w.Combo2(2).setListIndex(eight);
+    burn();
+
+    EXPECT_TRUE(log().contains(QStringLiteral("Vitesse de gravure retenue : 8x (Sélection utilisateur : 8x) ")))
+        << w.LogTxtBox->text().toStdString();
+    EXPECT_EQ(log().last(), Succeeded);
 }
 
 TEST_F(Writes, ACdInsertedWhenADvdWasAskedIsRefusedUntilTheDvdIsBack)
