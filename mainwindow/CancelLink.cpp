@@ -5,8 +5,9 @@
 // Also the guard of the running operations: while a burn, a save, an ISO burn or
 // an erase runs inside its handler, the window refuses to close, the round button
 // does nothing and so do the starters of other operations (the burn buttons, the
-// ISO burn, the erase and the disc-format buttons), so the program never ends in
-// the middle of a write and never starts a second operation on the recorder. The
+// ISO burn, the erase, the disc-format buttons), the list's buttons and the
+// recorder choice, so the program never ends in the middle of a write, never
+// starts a second operation on the recorder and never changes what it burns. The
 // stop button and the cancel window stay live.
 //
 // Choices of our own:
@@ -68,6 +69,13 @@ void FrmMain::connectWriteHandlers()
     QorvKnob1->onClick = unlessRunning(QorvKnob1->onClick);
     for (QorvKnob &button : QorvKnob2)
         button.onClick = unlessRunning(button.onClick);
+    // The list and the recorder stay as they are while they are burnt.
+    for (QorvKnob *button : {QorvKnob3, QorvKnob4, QorvKnob5, QorvKnob6, QorvKnob7, QorvKnob8, QorvKnob9})
+        button->onClick = unlessRunning(button->onClick);
+    Combo1->onClick = [this, chosen = Combo1->onClick] {
+        if (!operationRunning_ && chosen)
+            chosen();
+    };
     onQueryUnload = [this](int &cancel, int) {
         if (operationRunning_)
             cancel = 1;

@@ -351,6 +351,8 @@ TEST_F(Writes, WhileAWriteRunsTheWindowStaysAndNoOtherOperationStarts)
         w.BurnISO->click();
         w.EraseDiscbutton->click();
         w.QorvKnob2(3).click();
+        w.QorvKnob3->click();
+        w.QorvKnob4->click();
         stayed = !w.unload() && w.loaded();
     });
     burnIso(iso);
