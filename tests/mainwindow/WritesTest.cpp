@@ -101,9 +101,11 @@ protected:
     // Runs `action` once, right after the window logged `line` (as a user reacting to it).
     void whenLogged(const QString &line, std::function<void()> action)
     {
-        window->LogTxtBox->textChanged.connect([this, line, action = std::move(action), done = false]() mutable {
-            if (!done && window->LogTxtBox->text().endsWith(line)) {
-                done = true;
+        // The signal calls a copy of its slot: what it remembers lives outside.
+        const auto done = std::make_shared<bool>(false);
+        window->LogTxtBox->textChanged.connect([this, line, action = std::move(action), done] {
+            if (!*done && window->LogTxtBox->text().endsWith(line)) {
+                *done = true;
                 QTimer::singleShot(0, action);
             }
         });
@@ -259,6 +261,24 @@ TEST_F(Writes, StoppingTheIsoBurnFromEitherButtonLogsNoErrorAndFreesTheRecorder)
         EXPECT_EQ(platform::forms::Capture::holder(), 0);
         window.reset();
     }
+}
+
+TEST_F(Writes, AfterAStoppedWriteTheNextOneShowsItsProgressAndEnds)
+{
+    // Each burn's closing of the tray brings a new blank disc.
+    make(BlankDvd + QStringLiteral(" then medium=DVD+R then medium=DVD+R"));
+    const QString iso = makeIso();
+    FrmMain &w = start();
+    whenLogged(QStringLiteral("Gravure en cours..."), [&] { w.BurnButton(2).click(); });
+    burnIso(iso);
+    ASSERT_EQ(log().last(), QStringLiteral("Annulation de la gravure par l'utilisateur"));
+
+    burnIso(iso);
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Gravure en cours...")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Annulation de la gravure par l'utilisateur")));
+    EXPECT_EQ(lines.last(), Succeeded);
+    EXPECT_EQ(w.Qorv7ProgressBar1->getProperty(qorv7bar::dispidValue).toLong(), 100);
 }
 
 TEST_F(Writes, AMissingCancelButtonProgramFailsTheBurnBeforeAnythingIsWritten)
