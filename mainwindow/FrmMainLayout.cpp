@@ -18,7 +18,8 @@ namespace tab = tabstrip;
 
 namespace {
 
-const QString Crlf = QStringLiteral("\r\n");
+// The pages and the waiting panel in the blue of the tab strip.
+constexpr platform::runtime::OleColor PageColor = 12607552;
 
 template <class T>
 T &placed(Form &form, const QString &name, int index, Window *container, double left, double top, double width,
@@ -63,8 +64,11 @@ Extender &userControl(Form &form, const QString &name, Window *container, const 
 
 Frame3D &page(Form &form, const QString &name, int index, Window *container)
 {
-    // Every page lies at its design position until the program moves it.
-    return placed<Frame3D>(form, name, index, container, 900, 99000, 8925, 6585);
+    // Every page lies at its design position until the program moves it. Pages
+    // are opaque, so the one in view hides any page that lies under it.
+    Frame3D &page = placed<Frame3D>(form, name, index, container, 900, 99000, 8925, 6585);
+    page.setBackColor(PageColor);
+    return page;
 }
 
 SorlOptionButton &option(Form &form, const QString &name, int index, Window *container, const QString &caption,
@@ -152,6 +156,7 @@ void FrmMain::layOutWindowLevel()
 
     Frame3DWait = &placed<Frame3D>(*this, QStringLiteral("Frame3DWait"), -1, QorvTab1, 90, WaitParked, 10590, 1905);
     Frame3DWait->setCaption(QStringLiteral("                  Veuillez patienter"));
+    Frame3DWait->setBackColor(PageColor);
     Image &waitPicture = placed<Image>(*this, QStringLiteral("Image2"), -1, Frame3DWait, 600, 450, 1200, 1200);
     waitPicture.setStretch(true);
     waitPicture.setPicture(Picture(waitingPicture()));
@@ -297,8 +302,8 @@ void FrmMain::layOutBurnSettingsPage()
 void FrmMain::layOutListPage()
 {
     Frame3D &list = BurnDataContainer1(1);
-    label(*this, QStringLiteral("Label9"), -1, &list, QStringLiteral("Nom du disque : "), 135, 195, 1500, 315);
-    DiscName = &placed<TextBox>(*this, QStringLiteral("DiscName"), -1, &list, 1680, 150, 4500, 345);
+    label(*this, QStringLiteral("Label9"), -1, &list, QStringLiteral("Nom du disque : "), 135, 285, 1500, 255);
+    DiscName = &placed<TextBox>(*this, QStringLiteral("DiscName"), -1, &list, 1680, 240, 4500, 285);
     DiscName->setMaxLength(32);
 
     ImageList1 = &placed<ImageList>(*this, QStringLiteral("ImageList1"), -1, &list, 0, 0, 0, 0);

@@ -14,10 +14,20 @@ using runtime::toQColor;
 
 Frame3D::Frame3D()
 {
-    // A raised, three-dimensional border around the page (not around frames inside it).
     widget()->setObjectName(QStringLiteral("frame3d"));
-    widget()->setStyleSheet(QStringLiteral("QGroupBox#frame3d { border: 2px outset palette(mid); margin-top: 1.2em; }"
-                                           "QGroupBox#frame3d::title { subcontrol-origin: margin; left: 8px; }"));
+    applyColors();
+}
+
+// A raised, three-dimensional border around the page (not around frames inside
+// it), filled with the back colour: pages lie over one another, and the one in
+// front hides those behind it.
+void Frame3D::applyColors()
+{
+    Frame::applyColors();
+    widget()->setStyleSheet(QStringLiteral("QGroupBox#frame3d { border: 2px outset palette(mid); margin-top: 1.2em; "
+                                           "background-color: %1; }"
+                                           "QGroupBox#frame3d::title { subcontrol-origin: margin; left: 8px; }")
+                                .arg(toQColor(backColor()).name()));
 }
 
 // --- option button -------------------------------------------------------------------

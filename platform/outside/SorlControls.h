@@ -36,6 +36,9 @@ class SorlCommand : public CaptionedDispatch<forms::CommandButton> {};
 class Frame3D : public CaptionedDispatch<forms::Frame> {
 public:
     Frame3D();
+
+protected:
+    void applyColors() override;
 };
 
 class SorlOptionButton : public forms::Control, public Dispatchable {

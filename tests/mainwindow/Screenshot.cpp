@@ -1,6 +1,6 @@
 // mainwindow_screenshot OUTPUT-FOLDER FOLDER-TO-BURN: shows the main window on the
 // display it is given, saves it as startup.png, presses "Insérer un disque
-// vierge", answers the insert question with OK and saves detected.png. The
+// vierge", saves waiting.png when asked for a disc, answers OK and saves detected.png. The
 // recorders and the settings folder come from the environment (screenshot.sh).
 #include "mainwindow/FrmMain.h"
 
@@ -11,17 +11,21 @@
 #include <QDir>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-// Every question is answered with OK, every chooser cancelled.
+// Every question is answered with OK, every chooser cancelled; `asked` runs first.
 class AnswerOk final : public platform::runtime::DialogResponder {
 public:
     int messageBox(const platform::runtime::MessageBoxRequest &request) override
     {
         std::printf("message: %s\n", qPrintable(request.prompt));
+        if (asked)
+            asked();
         return platform::runtime::vbOK;
     }
+    std::function<void()> asked;
     std::optional<QStringList> fileDialog(const platform::runtime::FileDialogRequest &) override { return {}; }
 };
 
@@ -60,7 +64,10 @@ int main(int argc, char **argv)
     window.NextButton->click();
     saved &= grab(window, out + QStringLiteral("/options.png"));
     window.PreviousButton->click();
+    // The request for a disc comes while the waiting panel shows.
+    answers.asked = [&] { saved &= grab(window, out + QStringLiteral("/waiting.png")); };
     platform::forms::Program::runHandler([&] { window.QorvKnob2(3).click(); });
+    answers.asked = {};
     saved &= grab(window, out + QStringLiteral("/detected.png"));
     window.NextButton->click();
     saved &= grab(window, out + QStringLiteral("/list.png"));

@@ -16,5 +16,5 @@ chmod 700 "$XDG_RUNTIME_DIR"
 "$build/bin/make_emulated_recorder" "$DISCMASTER_EMULATION" graveur vendor=ACME product=DVDWriter paths=/media/dvd \
   profiles=CD-R,CD-RW,DVD+R,DVD+RW,DVD+R-DL medium=DVD+R medium-speeds=2770,5540,11080 >/dev/null
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$build/bin/mainwindow_screenshot" "$out" "$here/../../tools/demo-folder"
+  "$build/bin/mainwindow_screenshot" "$out" "$(cd "$here/../../tools/demo-folder" && pwd)"
 echo "screenshots in $out"
