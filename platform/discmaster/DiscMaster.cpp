@@ -1,6 +1,7 @@
 #include "DiscMaster.h"
 
 #include "EmulatedRecorders.h"
+#include "LibburnRecorders.h"
 
 #include "platform/runtime/Error.h"
 
@@ -106,6 +107,7 @@ std::vector<std::shared_ptr<Device>> allDevices()
     // In the order their recorders are listed: the real drives' back end takes the
     // first place when it is built in, the emulated recorders come last.
     std::vector<std::unique_ptr<Backend>> backends;
+    backends.push_back(std::make_unique<LibburnRecorders>());
     backends.push_back(std::make_unique<EmulatedRecorders>());
     std::vector<std::shared_ptr<Device>> devices;
     for (const std::unique_ptr<Backend> &backend : backends) {
