@@ -18,8 +18,6 @@
 #include "platform/settings/Settings.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QStorageInfo>
 
 #include <cmath>
 
@@ -93,9 +91,6 @@ void setLook(QorvKnob &button, bool active)
 void enableOption(SorlOptionButton &option, bool enabled) { option.dispatchSet(outside::dispidOptionEnabled, Variant(enabled)); }
 void choose(SorlOptionButton &option) { option.dispatchSet(outside::dispidOptionValue, Variant(int32_t(1))); }
 
-// A size in bytes as whole digits, "" for 0.
-QString sizeDigits(double size) { return rt::Format(size, QString(34, QLatin1Char('#'))); }
-
 } // namespace
 
 FrmMain::FrmMain(const Build &build, QString commandLine) : build_(build), commandLine_(std::move(commandLine))
@@ -154,13 +149,7 @@ void FrmMain::Form_Load()
     ListFile->setVisible(false);
     ListFile->setIcons(ImageList1);
     ListFile->setSmallIcons(ImageList1);
-    const struct {
-        const char *key, *text;
-        double width;
-    } columns[] = {{"NAME", "Nom", 2400},       {"SIZE", "Taille", 1100},         {"TYPE", "Type", 900},
-                   {"ORIGIN", "Origine", 3000}, {"ISO", "Chemin ISO", 2400}, {"SizeByte", "Taille en octets", 1500}};
-    for (const auto &column : columns)
-        ListFile->columnHeaders().add(-1, QString::fromLatin1(column.key), QString::fromUtf8(column.text), column.width);
+    addFileListColumns(*ListFile);
     ListFile->setView(lvwReport);
     ListFile->setVisible(true);
 
@@ -191,95 +180,6 @@ void FrmMain::Form_Activate()
         unload();
     }
     FirstActivation = false;
-}
-
-// --- folder intake ---------------------------------------------------------
-
-bool FrmMain::LoadFolderContent(QString &path)
-{
-    try {
-        ResetSpaceUsedOnMedia();
-        ListFile->listItems().clear();
-        const QString base = AddBackslash(path);
-        const QFileInfo folder(base);
-        if (folder.exists() && !(folder.isDir() && folder.isReadable() && folder.isExecutable()))
-            rt::raiseError(rt::PermissionDenied, {}, base);
-        // Hidden entries are left out; so are sockets, devices and dangling links.
-        const QFileInfoList entries =
-            QDir(base).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
-        for (const QFileInfo &entry : entries) {
-            QString full = base + entry.fileName();
-            if (entry.isDir())
-                PutDir(full);
-            else
-                PutFile(full);
-        }
-    } catch (const rt::Error &) {
-        MsgBox(QStringLiteral("Le répertoire à graver est vide ou n'est pas accessible !"), rt::vbCritical | rt::vbSystemModal,
-               build_.appName);
-        return false;
-    }
-    if (Dec::SpaceUsedOnMedia == 0) {
-        MsgBox(QStringLiteral("Le répertoire à graver est vide ou n'existe pas !"), rt::vbCritical | rt::vbSystemModal,
-               build_.appName);
-        return false;
-    }
-    return true;
-}
-
-void FrmMain::PutDir(QString &sBuffer)
-{
-    if (!sBuffer.isEmpty() && QStorageInfo(sBuffer).rootPath() == QDir(sBuffer).absolutePath() &&
-        MsgBox(QStringLiteral("Êtes-vous sur de vouloir graver la totalité du disque ' ") + sBuffer + QStringLiteral(" ' ? "),
-               rt::vbYesNo | rt::vbQuestion, QStringLiteral("Graver ??...")) == rt::vbNo)
-        sBuffer.clear();
-    if (sBuffer.isEmpty())
-        return;
-    QString folder = sBuffer;
-    AddBackslash(folder);
-    const QString name = LastPathPart(folder);
-    const double size = FolderSize(folder);
-    ListItem &row = ListFile->listItems().add(-1, name, name, QStringLiteral("FD"), QStringLiteral("FD"));
-    row.setSubItem(1, SizeText(size));
-    row.setSubItem(2, QStringLiteral("Dossier"));
-    row.setSubItem(3, folder);
-    row.setSubItem(4, name);
-    row.setSubItem(5, sizeDigits(size));
-    CalcSpaceOnMedia(size);
-}
-
-void FrmMain::PutFile(QString &sBuffer)
-{
-    if (sBuffer.isEmpty())
-        return;
-    const QString name = LastPathPart(sBuffer);
-    const double size = FileSize(sBuffer);
-    const QString icon = AddFileIcon(*ImageList1, sBuffer);
-    ListItem &row = ListFile->listItems().add(-1, name, name, icon, icon);
-    row.setSubItem(1, SizeText(size));
-    row.setSubItem(2, QStringLiteral("Fichier"));
-    row.setSubItem(3, sBuffer);
-    row.setSubItem(4, name);
-    row.setSubItem(5, sizeDigits(size));
-    CalcSpaceOnMedia(size);
-}
-
-// The key of the file's system icon in the image list ("F" and the icon's index),
-// its picture added under that key the first time. Files of one type share one
-// picture. A key whose picture could not be stored is not handed out, so that a
-// row never names an icon its list lacks (it then shows none).
-QString FrmMain::AddFileIcon(ImageList &images, const QString &path)
-{
-    QString key;
-    try {
-        key = QLatin1Char('F') + QString::number(Dec::SysImageList->ItemIndex(path, true));
-        if (!images.listImages().find(key)) {
-            const StdPicture picture = Dec::SysImageList->ItemPicture(path);
-            images.listImages().add(key, Picture(picture.pixmap, picture.type));
-        }
-    } catch (const rt::Error &) {
-    }
-    return images.listImages().find(key) ? key : QString();
 }
 
 // --- pages and navigation --------------------------------------------------

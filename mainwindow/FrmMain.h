@@ -25,11 +25,14 @@
 #pragma once
 
 #include "Build.h"
+#include "FileList.h"
+#include "ImageBuilding.h"
 
 #include "common/IMAPI_2.h"
 
 #include "platform/controls/Extender.h"
 #include "platform/forms/ComboBox.h"
+#include "platform/forms/CommonDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/ImageList.h"
@@ -39,6 +42,8 @@
 #include "platform/outside/QorvKnob.h"
 #include "platform/outside/SorlControls.h"
 #include "platform/runtime/Variant.h"
+
+#include <memory>
 
 namespace mainwindow {
 
@@ -149,6 +154,13 @@ public:
     bool NoRecorderFound = false;
     bool FirstActivation = false;
 
+    // --- the list of items and the image made from it (FrmMainItems.cpp) ---
+    platform::forms::CommonDialog *CommonDialog1 = nullptr;
+    FileList &fileList() const { return *fileList_; }
+    // The burn page as the image building and the save show their work on it.
+    BurnPageView &burnPage() const { return *burnPage_; }
+    ImageBuilder &imageBuilder() const { return *imageBuilder_; }
+
 private:
     // FrmMainLayout.cpp: every control with its design values.
     void layOut();
@@ -181,11 +193,21 @@ private:
     void ResetBurnPage();
     void ShowCapacity();
     bool LoadFolderContent(QString &path);
-    QString AddFileIcon(platform::forms::ImageList &images, const QString &path);
     QString BrowseFolderToBurn();
+
+    // FrmMainItems.cpp: the list page's buttons.
+    void connectItemHandlers();
+    void QorvKnob3_Click();
+    void QorvKnob4_Click();
+    void QorvKnob5_Click();
+    void QorvKnob7_Click();
+    void QorvKnob8_Click();
 
     const Build &build_;
     QString commandLine_;
+    std::unique_ptr<FileList> fileList_;
+    std::unique_ptr<BurnPageView> burnPage_;
+    std::unique_ptr<ImageBuilder> imageBuilder_;
 };
 
 } // namespace mainwindow

@@ -390,7 +390,8 @@ void FrmMain::connectHandlers()
         QorFichiers->onClick = [this](int) { QorFichiers_Click(); };
         QorFermer->onClick = [this](int) { QorFermer_Click(); };
     }
-    // The dialogs and the burn come later: their buttons are in place and do nothing yet.
+    connectItemHandlers();
+    // The other dialogs and the burn come later: their buttons are in place and do nothing yet.
 }
 
 } // namespace mainwindow

@@ -1,0 +1,90 @@
+#include "FrmMakeDir.h"
+
+#include "common/Dec.h"
+#include "common/SizeAndPaths.h"
+
+#include "platform/runtime/App.h"
+
+namespace mainwindow {
+
+using namespace platform::forms;
+using common::Dec::NewFolderName;
+
+const QString FrmMakeDir::RootEntry = QStringLiteral("Racine du disque à graver");
+
+FrmMakeDir::FrmMakeDir(const ListView &ListFile) : ListFile_(ListFile)
+{
+    setCaption(QStringLiteral("Créer un répertoire"));
+    setBorderStyle(vbFixedSingle);
+    setMinButton(false);
+    setMaxButton(false);
+    setControlBox(false);
+    setShowInTaskbar(false);
+    setStartUpPosition(vbStartUpOwner);
+    move(0, 0, 6900, 2490);
+
+    Label2 = &add<Label>(QStringLiteral("Label2"));
+    Label2->setCaption(QStringLiteral("Choisir le répertoire racine :"));
+    Label2->move(315, 180, 3930, 195);
+    Combo1 = &add<ComboBox>(QStringLiteral("Combo1"));
+    Combo1->setStyle(vbComboDropdownList);
+    Combo1->move(315, 405, 6225, 315);
+    Combo1->addItem(RootEntry);
+    Label1 = &add<Label>(QStringLiteral("Label1"));
+    Label1->setCaption(QStringLiteral("Saisir le nom du répertoire"));
+    Label1->move(315, 945, 3930, 195);
+    Text1 = &add<TextBox>(QStringLiteral("Text1"));
+    Text1->move(315, 1170, 6225, 285);
+    Command2 = &add<CommandButton>(QStringLiteral("Command2"));
+    Command2->setCaption(QStringLiteral("&Ok"));
+    Command2->setDefault(true);
+    Command2->move(5040, 1935, 1635, 420);
+    Command1 = &add<CommandButton>(QStringLiteral("Command1"));
+    Command1->setCaption(QStringLiteral("&Annuler"));
+    Command1->setCancel(true);
+    Command1->move(225, 1935, 1635, 420);
+
+    onLoad = [this] { Form_Load(); };
+    onActivate = [this] { Form_Activate(); };
+    Text1->onGotFocus = [this] { Text1_GotFocus(); };
+    Command2->onClick = [this] { Command2_Click(); };
+    Command1->onClick = [this] { Command1_Click(); };
+}
+
+void FrmMakeDir::Form_Load()
+{
+    const ListItems &rows = ListFile_.listItems();
+    for (int i = 1; i <= rows.count(); ++i)
+        if (rows.item(i).text().endsWith(QLatin1Char('/')))
+            Combo1->addItem(rows.item(i).text());
+    NewFolderName.clear();
+    Combo1->setListIndex(0);
+}
+
+void FrmMakeDir::Form_Activate() { Text1->setFocus(); }
+
+void FrmMakeDir::Text1_GotFocus()
+{
+    Text1->setSelStart(0);
+    Text1->setSelLength(int(Text1->text().size()));
+}
+
+void FrmMakeDir::Command2_Click()
+{
+    if (Text1->text().trimmed().isEmpty()) {
+        Text1->setFocus();
+        platform::runtime::Beep();
+        return;
+    }
+    QString path = (Combo1->text() == RootEntry ? QString() : Combo1->text()) + Text1->text();
+    NewFolderName = common::AddBackslash(path);
+    unload();
+}
+
+void FrmMakeDir::Command1_Click()
+{
+    NewFolderName.clear();
+    unload();
+}
+
+} // namespace mainwindow
