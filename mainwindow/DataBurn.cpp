@@ -9,11 +9,10 @@
 // - No disc type known yet (MediaType 0): the medium asked for is the recordable
 //   type of the chosen disc type's family (BD-R, DVD+R or CD-R), so the family
 //   test has a family to compare with.
-// - A medium that reports no write speeds shows an empty factor in the speed line
-//   and is written at maximum speed.
+// - A medium that reports no write speeds is taken as one whose speeds carry no
+//   factor: the number chosen in the speed list is used as it stands, "Maximum"
+//   writes at maximum speed, and no entry is read that is not there.
 #include "FrmMain.h"
-
-#include "progressbars/Qorv7Bar.h"
 
 #include "common/Dec.h"
 #include "common/MediaCheck.h"

@@ -8,8 +8,6 @@
 // every end after the mouse was captured releases it, whatever ended the burn.
 #include "FrmMain.h"
 
-#include "progressbars/Qorv7Bar.h"
-
 #include "common/Dec.h"
 #include "common/MediaCheck.h"
 
