@@ -456,6 +456,21 @@ TEST_F(Writes, TheSpeedIsTheFastestListedOneNotAboveTheUsersChoice)
     EXPECT_EQ(log().last(), Succeeded);
 }
 
+TEST_F(Writes, OnlyPasDeMultisessionClosesTheDisc)
+{
+    for (const int option : {0, 1, 2}) {
+        SCOPED_TRACE(option);
+        make(BlankDvd);
+        FrmMain &w = start();
+        toBurnPage();
+        w.MultiSession(option).dispatchSet(platform::outside::dispidOptionValue, rt::Variant(int32_t(1)));
+        burn();
+        ASSERT_EQ(log().last(), Succeeded);
+        EXPECT_EQ(mediumState(), option == 2 ? QStringLiteral("closed") : QStringLiteral("appendable"));
+        window.reset();
+    }
+}
+
 TEST_F(Writes, ACdInsertedWhenADvdWasAskedIsRefusedUntilTheDvdIsBack)
 {
     // The tray's closings bring: the detected DVD, then a CD, then the DVD again.
