@@ -347,6 +347,8 @@ void FrmMain::QorvKnob2_Click(int Index)
 {
     if (QorvKnob2(Index).backColor() == outside::knobGreyColor)
         return;
+    // A detection holds the recorder like a write: nothing else starts meanwhile.
+    const RunningOperation running(*this);
     Dec::DiscType = int16_t(Index);
     PrepareDiscType(Dec::DiscType);
     if (Dec::SpaceUsedOnMedia > Dec::MediaCapacity) {

@@ -210,7 +210,7 @@ private:
 public:
     // The folder the cancel-button program is found below: the program's own.
     QString ProgramFolder = platform::runtime::App::path();
-    // Whether a burn, a save, an ISO burn or an erase is running.
+    // Whether a detection, a burn, a save, an ISO burn or an erase is running.
     bool operationRunning() const { return operationRunning_; }
 
     std::shared_ptr<platform::discmaster::MsftDiscFormat2Data> dataWriter1;

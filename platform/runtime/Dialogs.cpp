@@ -138,9 +138,9 @@ std::optional<QStringList> ShowFileDialog(const FileDialogRequest &request)
 
 // --- scripted responder --------------------------------------------------
 
-void ScriptedResponder::answerMessage(int answer, QString promptContains)
+void ScriptedResponder::answerMessage(int answer, QString promptContains, std::function<void()> whileShown)
 {
-    messageScript_.push_back({answer, std::move(promptContains)});
+    messageScript_.push_back({answer, std::move(promptContains), std::move(whileShown)});
 }
 
 void ScriptedResponder::answerFileDialog(std::optional<QStringList> paths)
@@ -162,6 +162,8 @@ int ScriptedResponder::messageBox(const MessageBoxRequest &request)
                            .arg(request.prompt, next.promptContains);
         return escapeAnswer(request.style);
     }
+    if (next.whileShown)
+        next.whileShown();
     return next.answer;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -71,7 +72,8 @@ class ScriptedResponder final : public DialogResponder {
 public:
     // The next message box is answered with `answer`; when `promptContains` is
     // not empty the prompt must contain it, else the question counts as unexpected.
-    void answerMessage(int answer, QString promptContains = {});
+    // `whileShown` runs while the box is up, as a user acting on another window would.
+    void answerMessage(int answer, QString promptContains = {}, std::function<void()> whileShown = {});
     void answerFileDialog(std::optional<QStringList> paths);
 
     int messageBox(const MessageBoxRequest &request) override;
@@ -87,6 +89,7 @@ private:
     struct ScriptedMessage {
         int answer;
         QString promptContains;
+        std::function<void()> whileShown;
     };
     std::deque<ScriptedMessage> messageScript_;
     std::deque<std::optional<QStringList>> fileScript_;

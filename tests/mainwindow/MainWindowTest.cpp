@@ -416,6 +416,23 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowRefusal,
                                          Refusal{"UnusableRecorder", "r fail-init", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(MainWindow, WhileADetectionRunsTheWindowStaysAndNoOtherOperationStarts)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    bool closed = true;
+    responder.answerMessage(rt::vbOK, InsertDisc, [&] {
+        closed = w.unload(platform::forms::vbFormControlMenu);
+        w.QorvKnob2(3).click(); // a second detection on the same recorder
+    });
+    w.QorvKnob2(3).click();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(w.loaded());
+    EXPECT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(BurnDataMode, 1);
+    EXPECT_EQ(top(w.BurnDataContainer1(0)), PageInView);
+}
+
 TEST_F(MainWindow, DecliningToInsertADiscIsASilentRefusal)
 {
     make(BlankDvd);
