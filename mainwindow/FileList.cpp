@@ -65,10 +65,9 @@ QString Fixp(const QString &path, int16_t mode)
 
 bool lstViewVBVal(const forms::ListView &view, const QString &text)
 {
-    const QString wanted = text.toLower();
     const forms::ListItems &rows = view.listItems();
     for (int i = 1; i <= rows.count(); ++i)
-        if (rows.item(i).text().toLower() == wanted)
+        if (rows.item(i).text().compare(text, view.keyCase()) == 0)
             return true;
     return false;
 }
@@ -98,6 +97,9 @@ FileList::FileList(forms::ListView &ListFile, forms::ImageList &ImageList1, File
     : ListFile_(ListFile), ImageList1_(ImageList1), icons_(std::move(icons)),
       calcSpaceOnMedia_(std::move(calcSpaceOnMedia))
 {
+    // Names on disk differ by letter case alone ("Photo.jpg" beside "photo.jpg"):
+    // each is an item of its own, or the second would silently stay off the disc.
+    ListFile_.setKeyCase(Qt::CaseSensitive);
 }
 
 namespace {

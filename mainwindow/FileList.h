@@ -7,7 +7,7 @@
 // made in the image), "TYPE" ("Dossier" or "Fichier"), "ORIGIN" (the path on
 // disk, a folder's with its trailing "/", "" for a folder made in the image),
 // "ISO" (equal to the text) and "SizeByte" (the bytes as digits, "" for 0).
-// Keys are unique ignoring letter case.
+// Keys are unique and match letter case, as the names on disk do.
 //
 // Choices of our own:
 // - A size is measured before its row is made, so an item whose size cannot be
@@ -46,7 +46,7 @@ QString getFileNameOutofFilePath(const QString &path, int16_t mode);
 // Mode 1: the path with a separator appended unless it ends with one; any other
 // mode: the path without a trailing separator.
 QString Fixp(const QString &path, int16_t mode);
-// Whether some row's text equals `text`, ignoring letter case.
+// Whether some row's text equals `text`, letter case compared as the list's keys are.
 bool lstViewVBVal(const platform::forms::ListView &view, const QString &text);
 // A size in bytes as whole digits without separators, "" for 0.
 QString sizeDigits(double size);

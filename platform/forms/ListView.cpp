@@ -217,7 +217,7 @@ ListItem *ListItems::find(const QString &key) const
     if (key.isEmpty())
         return nullptr;
     for (const auto &item : items_)
-        if (sameKey(item->key_, key))
+        if (item->key_.compare(key, view_.keyCase()) == 0)
             return item.get();
     return nullptr;
 }

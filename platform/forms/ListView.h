@@ -2,7 +2,8 @@
 // (the other views show the first column as a plain list): columns with keys,
 // rows (list items) with a key, a text, sub-items and icons from image lists.
 //
-// Keys of rows and columns are unique ignoring letter case, and an empty key is
+// Keys of rows and columns are unique ignoring letter case (a view whose row
+// keys are file names may ask them to match letter case), and an empty key is
 // no key. Rows and columns are indexed from 1 and keep the order they were added
 // in (no sorting). Errors as the common controls raise them (ImageList.h): a key
 // already present 35602, an index out of bounds 35600, a key not found 35601, an
@@ -162,6 +163,9 @@ public:
     void setHideSelection(bool on) { hideSelection_ = on; }
     int oleDropMode() const { return oleDropMode_; }
     void setOleDropMode(int mode);
+    // How row keys compare; columns always ignore letter case.
+    Qt::CaseSensitivity keyCase() const { return keyCase_; }
+    void setKeyCase(Qt::CaseSensitivity sensitivity) { keyCase_ = sensitivity; }
 
     std::function<void(ListItem &item)> onItemClick;
     std::function<void(ColumnHeader &column)> onColumnClick;
@@ -191,6 +195,7 @@ private:
     bool fullRowSelect_ = false;
     bool hideSelection_ = true;
     int oleDropMode_ = vbOLEDropNone;
+    Qt::CaseSensitivity keyCase_ = Qt::CaseInsensitive;
 };
 
 } // namespace platform::forms

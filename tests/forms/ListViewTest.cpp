@@ -90,6 +90,17 @@ TEST_F(ListViewTest, RowKeysAreUniqueIgnoringLetterCase)
     EXPECT_EQ(list.listItems().find(QString()), nullptr);
 }
 
+TEST_F(ListViewTest, RowKeysCanBeAskedToMatchLetterCase)
+{
+    list.setKeyCase(Qt::CaseSensitive);
+    list.listItems().add(-1, QStringLiteral("A.TXT"), QStringLiteral("A.TXT"));
+    list.listItems().add(-1, QStringLiteral("a.txt"), QStringLiteral("a.txt"));
+    EXPECT_EQ(testsupport::errorNumberOf([&] { list.listItems().add(-1, QStringLiteral("a.txt")); }), 35602);
+    EXPECT_EQ(list.listItems().count(), 2);
+    EXPECT_EQ(list.listItems().item(QStringLiteral("a.txt")).index(), 2);
+    EXPECT_EQ(list.listItems().find(QStringLiteral("A.txt")), nullptr);
+}
+
 TEST_F(ListViewTest, SubItemsIconsAndRemovalRenumber)
 {
     addFolder(QStringLiteral("Photos\\"));

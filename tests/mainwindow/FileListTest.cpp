@@ -51,13 +51,22 @@ TEST_F(ItemsTest, AFolderChosenInTheBrowserBecomesOneRowWithItsWholeSize)
     EXPECT_EQ(SpaceUsedOnMedia, 2000);
     EXPECT_EQ(responder.fileDialogs().at(0).title, QStringLiteral("Sélectionner le répertoire à graver..."));
 
-    // The same name again, from elsewhere and in other letter case: refused with a message, nothing counted.
-    writeFile(QStringLiteral("Other/PHOTOS/c.txt"), "c");
-    responder.answerFileDialog(QStringList{scratch(QStringLiteral("Other/PHOTOS"))});
-    responder.answerMessage(rt::vbOK, QStringLiteral("PHOTOS/"));
+    // The same name again, from elsewhere: refused with a message, nothing counted.
+    writeFile(QStringLiteral("Other/Photos/c.txt"), "c");
+    responder.answerFileDialog(QStringList{scratch(QStringLiteral("Other/Photos"))});
+    responder.answerMessage(rt::vbOK, QStringLiteral("Photos/"));
     list->addFolder();
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(SpaceUsedOnMedia, 2000);
+
+    // In other letter case it is another name, as on disk: a row of its own.
+    writeFile(QStringLiteral("Other/PHOTOS/d.txt"), "dd");
+    responder.answerFileDialog(QStringList{scratch(QStringLiteral("Other/PHOTOS"))});
+    list->addFolder();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(SpaceUsedOnMedia, 2002);
+    ListFile.listItems().remove(2);
+    SpaceUsedOnMedia = 2000;
 
     // A folder that vanished before it was measured: a message, no row, no size.
     responder.answerFileDialog(QStringList{scratch(QStringLiteral("Gone"))});
@@ -102,20 +111,23 @@ TEST_F(ItemsTest, FilesChosenTogetherComeInTheirOrderWithSharedIconsAndDuplicate
     EXPECT_EQ(asked.title, QStringLiteral("Ajouter des fichiers..."));
     EXPECT_EQ(asked.filter, QStringLiteral("All Files(*.*)|*.*"));
 
-    // A.JPG is a.jpg again: skipped; the new one after it still comes.
+    // b.txt again is skipped; A.JPG is another name than a.jpg and comes, as does the new one after it.
     writeFile(QStringLiteral("other/c.txt"), "cccc");
+    writeFile(QStringLiteral("other/b.txt"), "again");
     const QString other = scratch(QStringLiteral("other"));
-    responder.answerFileDialog(QStringList{other + QStringLiteral("/A.JPG"), other + QStringLiteral("/c.txt")});
+    responder.answerFileDialog(QStringList{other + QStringLiteral("/b.txt"), other + QStringLiteral("/A.JPG"),
+                                           other + QStringLiteral("/c.txt")});
     list->addFiles(CommonDialog1);
-    ASSERT_EQ(rows(), 4);
-    EXPECT_EQ(ListFile.listItems().item(4).text(), QStringLiteral("c.txt"));
-    EXPECT_EQ(SpaceUsedOnMedia, 9);
+    ASSERT_EQ(rows(), 5);
+    EXPECT_EQ(ListFile.listItems().item(4).text(), QStringLiteral("A.JPG"));
+    EXPECT_EQ(ListFile.listItems().item(5).text(), QStringLiteral("c.txt"));
+    EXPECT_EQ(SpaceUsedOnMedia, 10);
 
     // A file that vanished: the choice stops there, the list and the space agree.
     responder.answerFileDialog(QStringList{other + QStringLiteral("/gone.txt")});
     list->addFiles(CommonDialog1);
-    EXPECT_EQ(rows(), 4);
-    EXPECT_EQ(SpaceUsedOnMedia, 9);
+    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(SpaceUsedOnMedia, 10);
 }
 
 TEST_F(ItemsTest, RemovingARowAsksAndTakesItsBytesAwayLeavingTheRowsInsideIt)
@@ -163,16 +175,19 @@ TEST_F(ItemsTest, AFolderCreatedInTheImageGoesUnderTheChosenFolderRow)
     EXPECT_EQ(row(2), QStringLiteral("Photos/New/|FD|-|Dossier||Photos/New/|"));
     EXPECT_EQ(spaceCalls, 0);
 
-    // The same folder again: refused with a message.
-    answerMakeDir(FrmMakeDir::RootEntry, QStringLiteral("photos"));
-    responder.answerMessage(rt::vbOK, QStringLiteral("photos/"));
+    // The same folder again: refused with a message; "photos" is another name.
+    answerMakeDir(FrmMakeDir::RootEntry, QStringLiteral("Photos"));
+    responder.answerMessage(rt::vbOK, QStringLiteral("Photos/"));
     list->createFolder(window);
     EXPECT_EQ(rows(), 2);
+    answerMakeDir(FrmMakeDir::RootEntry, QStringLiteral("photos"));
+    list->createFolder(window);
+    EXPECT_EQ(rows(), 3);
 
     // Cancelled: nothing.
     answerMakeDir(FrmMakeDir::RootEntry, QStringLiteral("x"), false);
     list->createFolder(window);
-    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(rows(), 3);
 }
 
 TEST_F(ItemsTest, TheNewFolderDialogOffersTheFolderRowsAndRefusesABlankName)
@@ -222,7 +237,8 @@ TEST_F(ItemsTest, PathHelpersOfTheList)
     EXPECT_EQ(Fixp(QStringLiteral("/a"), 0), QStringLiteral("/a"));
     EXPECT_FALSE(lstViewVBVal(ListFile, QStringLiteral("x")));
     list->addFolderInImage(QStringLiteral("Photos/"));
-    EXPECT_TRUE(lstViewVBVal(ListFile, QStringLiteral("PHOTOS/")));
+    EXPECT_TRUE(lstViewVBVal(ListFile, QStringLiteral("Photos/")));
+    EXPECT_FALSE(lstViewVBVal(ListFile, QStringLiteral("PHOTOS/"))) << "names differ by letter case on disk";
     EXPECT_FALSE(lstViewVBVal(ListFile, QStringLiteral("Photos")));
 }
 

@@ -232,6 +232,28 @@ TEST_F(ImageBuildingTest, ASavedImageHoldsExactlyTheListedTreeForEveryReader)
     EXPECT_EQ(QDir(scratch(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("disc")});
 }
 
+TEST_F(ImageBuildingTest, NamesThatDifferOnlyByLetterCaseAllReachTheDisc)
+{
+    writeFile(QStringLiteral("burn/photo.jpg"), "lower");
+    writeFile(QStringLiteral("burn/Photo.jpg"), "upper");
+    writeFile(QStringLiteral("burn/Album/x.txt"), "x");
+    writeFile(QStringLiteral("burn/album/y.txt"), "y");
+    QString folder = scratch(QStringLiteral("burn"));
+    ASSERT_TRUE(list->LoadFolderContent(folder, [] { Dec::SpaceUsedOnMedia = 0; }));
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(Dec::SpaceUsedOnMedia, 12);
+    Dec::MediaType = 6;
+    page.fileSystem = QStringLiteral("Joliet");
+    ImageBuilder builder(page);
+    const auto result = builder.PrepareImage(recorder);
+    ASSERT_TRUE(result);
+    const QString iso = scratch(QStringLiteral("case.iso"));
+    ASSERT_TRUE(SaveIsoImage(page, *result, iso));
+    const imagetest::Tree expected{{"Album/", ""},          {"Album/x.txt", "x"},       {"album/", ""},
+                                   {"album/y.txt", "y"},    {"Photo.jpg", "upper"},     {"photo.jpg", "lower"}};
+    EXPECT_EQ(imagetest::extractWithXorriso(pathOf(iso), pathOf(scratch(QStringLiteral("x")))), expected);
+}
+
 TEST_F(ImageBuildingTest, ReplacingAFileKeepsTheOldOneUntilTheNewImageIsCompleteAndAfterAFailure)
 {
     const QString iso = writeFile(QStringLiteral("out/old.iso"), "the old image");
