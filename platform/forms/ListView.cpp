@@ -176,7 +176,9 @@ ListItem &ListItems::add(int index, const QString &key, const QString &text, con
     item->showIcon();
     ListItem &added = *item;
     items_.insert(items_.begin() + at, std::move(item));
-    renumber();
+    renumber(size_t(at));
+    if (!key.isEmpty())
+        byKey_.insert(indexKey(key), &added);
     return added;
 }
 
@@ -185,8 +187,10 @@ void ListItems::remove(int index)
     ListItem &gone = item(index);
     view_.forgetRow(&gone);
     delete gone.row_;
+    if (!gone.key_.isEmpty())
+        byKey_.remove(indexKey(gone.key_));
     items_.erase(items_.begin() + (index - 1));
-    renumber();
+    renumber(size_t(index - 1));
 }
 
 void ListItems::remove(const QString &key) { remove(item(key).index()); }
@@ -196,6 +200,7 @@ void ListItems::clear()
     view_.dropHighlight_ = nullptr;
     view_.tree()->clear();
     items_.clear();
+    byKey_.clear();
 }
 
 ListItem &ListItems::item(int index) const
@@ -216,10 +221,20 @@ ListItem *ListItems::find(const QString &key) const
 {
     if (key.isEmpty())
         return nullptr;
+    return byKey_.value(indexKey(key), nullptr);
+}
+
+QString ListItems::indexKey(const QString &key) const
+{
+    return view_.keyCase() == Qt::CaseSensitive ? key : key.toCaseFolded();
+}
+
+void ListItems::reindex()
+{
+    byKey_.clear();
     for (const auto &item : items_)
-        if (item->key_.compare(key, view_.keyCase()) == 0)
-            return item.get();
-    return nullptr;
+        if (!item->key_.isEmpty())
+            byKey_.insert(indexKey(item->key_), item.get());
 }
 
 ListItem *ListItems::of(const QTreeWidgetItem *row) const
@@ -230,11 +245,16 @@ ListItem *ListItems::of(const QTreeWidgetItem *row) const
     return nullptr;
 }
 
-void ListItems::renumber()
+void ListItems::renumber(size_t from)
 {
-    int index = 0;
-    for (auto &item : items_)
-        item->index_ = ++index;
+    for (size_t i = from; i < items_.size(); ++i)
+        items_[i]->index_ = int(i + 1);
+}
+
+void ListView::setKeyCase(Qt::CaseSensitivity sensitivity)
+{
+    keyCase_ = sensitivity;
+    items_.reindex();
 }
 
 // --- view --------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "Control.h"
 #include "ImageList.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -130,10 +131,16 @@ public:
     ListItem *of(const QTreeWidgetItem *row) const;
 
 private:
-    void renumber();
+    friend class ListView;
+    // Rows from `from` (0-based) on get their index again.
+    void renumber(size_t from);
+    // The key as the index holds it: folded when keys ignore letter case.
+    QString indexKey(const QString &key) const;
+    void reindex();
 
     ListView &view_;
     std::vector<std::unique_ptr<ListItem>> items_;
+    QHash<QString, ListItem *> byKey_;
 };
 
 class ListView : public Control {
@@ -165,7 +172,7 @@ public:
     void setOleDropMode(int mode);
     // How row keys compare; columns always ignore letter case.
     Qt::CaseSensitivity keyCase() const { return keyCase_; }
-    void setKeyCase(Qt::CaseSensitivity sensitivity) { keyCase_ = sensitivity; }
+    void setKeyCase(Qt::CaseSensitivity sensitivity);
 
     std::function<void(ListItem &item)> onItemClick;
     std::function<void(ColumnHeader &column)> onColumnClick;

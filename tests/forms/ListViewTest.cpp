@@ -101,6 +101,21 @@ TEST_F(ListViewTest, RowKeysCanBeAskedToMatchLetterCase)
     EXPECT_EQ(list.listItems().find(QStringLiteral("A.txt")), nullptr);
 }
 
+TEST_F(ListViewTest, AListLongerThanSixteenBitsKeepsItsIndexesAndKeys)
+{
+    constexpr int Rows = 33000;
+    for (int i = 1; i <= Rows; ++i)
+        list.listItems().add(-1, QStringLiteral("f%1").arg(i), QStringLiteral("f%1").arg(i));
+    list.listItems().add(2, QStringLiteral("second"), QStringLiteral("second"));
+    EXPECT_EQ(list.listItems().count(), Rows + 1);
+    EXPECT_EQ(list.listItems().item(QStringLiteral("F%1").arg(Rows)).index(), Rows + 1);
+    EXPECT_EQ(list.listItems().item(QStringLiteral("f1")).index(), 1);
+    list.listItems().remove(1);
+    EXPECT_EQ(list.listItems().item(QStringLiteral("second")).index(), 1);
+    EXPECT_EQ(list.listItems().find(QStringLiteral("f1")), nullptr);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { list.listItems().add(-1, QStringLiteral("F2")); }), 35602);
+}
+
 TEST_F(ListViewTest, SubItemsIconsAndRemovalRenumber)
 {
     addFolder(QStringLiteral("Photos\\"));
