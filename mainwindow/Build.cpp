@@ -16,6 +16,25 @@ const Build &dunmarelBuild()
         .recorderListOnPage = true,
         .recorderList = {1800, 2520, 6540, 435},
         .recorderLabel = {450, 2550, 1230, 375},
+        .cancelProgram = QStringLiteral("Haltrix"),
+    };
+    return build;
+}
+
+const Build &ambriselBuild()
+{
+    static const Build build{
+        .appName = QStringLiteral("Ambrisel"),
+        .folderVariant = false,
+        .designCaption = QStringLiteral("Ambrisel..."),
+        .discFormatTitle = QStringLiteral("Choisir le format du disque"),
+        .formatButtons = {{590, 990, 2535, 2535}, {3145, 990, 2535, 2535}, {5715, 990, 2535, 2535}},
+        .detectCaption = QStringLiteral("Détecter le disque"),
+        .detectButton = {3145, 3600, 2535, 2535},
+        .recorderListOnPage = false,
+        .recorderList = {7200, 90, 3480, 315},
+        .recorderLabel = {6300, 135, 870, 285},
+        .cancelProgram = QStringLiteral("Revokel"),
     };
     return build;
 }

@@ -2,7 +2,10 @@
 // out once, for both; everything the express build names, places or leaves out
 // differently is read from here, and nowhere else. The express build's own
 // handlers (load, first activation, recorder choice, disc-format click, used
-// space) are chosen by `folderVariant`.
+// space) are chosen by `folderVariant`: the express build starts without a
+// command line or a start-up capacity, stays open without a recorder, offers the
+// three disc formats beside the detection and starts an empty list with every
+// format choice (the list is compiled after the format, so no capacity check).
 #pragma once
 
 #include <QString>
@@ -33,9 +36,13 @@ struct Build {
     bool recorderListOnPage = true;
     Place recorderList;
     Place recorderLabel;
+    // The cancel-button program below System/ ("<name>.sys"), also its link's service name.
+    QString cancelProgram;
 };
 
 // The folder variant.
 const Build &dunmarelBuild();
+// The express program: the user compiles the list of items by hand.
+const Build &ambriselBuild();
 
 } // namespace mainwindow

@@ -89,7 +89,7 @@ void FrmMain::connectWriteHandlers()
 void FrmMain::LaunchCancelWindow()
 {
     CancelHandled = false;
-    const QString name = build_.folderVariant ? QStringLiteral("Haltrix") : QStringLiteral("Revokel");
+    const QString &name = build_.cancelProgram;
     QString folder = ProgramFolder;
     const QString path = AddBackslash(folder) + QStringLiteral("System/") + name + QStringLiteral(".sys");
     if (!QProcess::startDetached(path, {}, ProgramFolder))

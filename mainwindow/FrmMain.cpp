@@ -103,18 +103,15 @@ FrmMain::~FrmMain() = default;
 
 // --- start-up and end ------------------------------------------------------
 
+// The express build keeps its design caption, capacity, list and disc name: only
+// the folder variant takes a folder from its command line and lists it.
 void FrmMain::Form_Load()
 {
-    const CommandLine command = parseCommandLine(commandLine_);
-    Dec::FolderToBurn = command.FolderToBurn;
-    if (Dec::FolderToBurn.isEmpty())
-        Dec::FolderToBurn = BrowseFolderToBurn();
-    if (Dec::FolderToBurn.isEmpty())
-        End();
-
-    setCaption(build_.appName);
-    Dec::FolderName = LastPathPart(Dec::FolderToBurn).remove(QLatin1Char('/'));
-    lblDossier->setCaption(QStringLiteral("Gravure du contenu du dossier :") + Crlf + Dec::FolderName);
+    CommandLine command;
+    if (build_.folderVariant) {
+        command = parseCommandLine(commandLine_);
+        takeFolderToBurn(command);
+    }
     FirstActivation = true;
 
     const int16_t n = EnumerateRecorders();
@@ -154,6 +151,25 @@ void FrmMain::Form_Load()
     ListFile->setView(lvwReport);
     ListFile->setVisible(true);
 
+    if (build_.folderVariant)
+        listFolderToBurn(command);
+}
+
+void FrmMain::takeFolderToBurn(const CommandLine &command)
+{
+    Dec::FolderToBurn = command.FolderToBurn;
+    if (Dec::FolderToBurn.isEmpty())
+        Dec::FolderToBurn = BrowseFolderToBurn();
+    if (Dec::FolderToBurn.isEmpty())
+        End();
+
+    setCaption(build_.appName);
+    Dec::FolderName = LastPathPart(Dec::FolderToBurn).remove(QLatin1Char('/'));
+    lblDossier->setCaption(QStringLiteral("Gravure du contenu du dossier :") + Crlf + Dec::FolderName);
+}
+
+void FrmMain::listFolderToBurn(const CommandLine &command)
+{
     Dec::MediaCapacity = StartCapacity;
     if (!LoadFolderContent(Dec::FolderToBurn))
         End();
@@ -178,7 +194,9 @@ void FrmMain::Form_Activate()
     if (NoRecorderFound) {
         MsgBox(QStringLiteral("Votre système ne semble pas posséder de graveur compatible. "), rt::vbExclamation,
                build_.appName);
-        unload();
+        // The express program stays open: its list and the ISO save need no recorder.
+        if (build_.folderVariant)
+            unload();
     }
     FirstActivation = false;
 }
@@ -351,7 +369,8 @@ void FrmMain::QorvKnob2_Click(int Index)
     const RunningOperation running(*this);
     Dec::DiscType = int16_t(Index);
     PrepareDiscType(Dec::DiscType);
-    if (Dec::SpaceUsedOnMedia > Dec::MediaCapacity) {
+    // The folder is listed before its format is chosen; the express list only after.
+    if (build_.folderVariant && Dec::SpaceUsedOnMedia > Dec::MediaCapacity) {
         const double m = std::floor(Dec::SpaceUsedOnMedia / 1024 / 1024);
         MsgBox(QStringLiteral("Le disque inséré ne dispose pas de suffisamment de place pour graver ce répertoire.") + Crlf +
                    Crlf + QStringLiteral("Veuillez insérer un disque de capacité supérieure à ") +
@@ -401,7 +420,14 @@ void FrmMain::PrepareDiscType(int16_t &t)
     } else if (t == Dec::DetectInserted && !DetectInsertedDisc(t)) {
         return;
     }
-    ShowCapacity();
+    if (build_.folderVariant) {
+        ShowCapacity();
+    } else {
+        // A new format starts an empty list.
+        Label10->setCaption(SizeTextMoGo(Dec::MediaCapacity));
+        ResetSpaceUsedOnMedia();
+        ListFile->listItems().clear();
+    }
 }
 
 bool FrmMain::DetectInsertedDisc(int16_t &t)

@@ -22,9 +22,13 @@
 // - A tab pressed on the tab pages parks every burn-data page before it shows
 //   its own, so no burn-data page can stay in view behind the tab pages.
 // - A capacity of 0 shows an empty gauge instead of dividing by zero.
+// - Both builds cap the used-space percentage at 100 before rounding it, so a
+//   list many times larger than the disc shows a full gauge and cannot overflow
+//   the rounding (below the cap the two orders give the same whole number).
 #pragma once
 
 #include "Build.h"
+#include "CommandLine.h"
 #include "FileList.h"
 #include "ImageBuilding.h"
 
@@ -167,6 +171,8 @@ private:
     // FrmMainLayout.cpp: every control with its design values.
     void layOut();
     void layOutWindowLevel();
+    // The recorder list and its label, on the disc-format page or at window level.
+    void layOutRecorderList(platform::forms::Window *container);
     void layOutDiscFormatPage();
     void layOutHiddenFormatPages();
     void layOutOptionsPage();
@@ -196,6 +202,10 @@ private:
     void ShowCapacity();
     bool LoadFolderContent(QString &path);
     QString BrowseFolderToBurn();
+    // The folder variant's own load steps: the folder to burn and the caption before
+    // the recorders, its listing with the start-up capacity and the disc name after.
+    void takeFolderToBurn(const CommandLine &command);
+    void listFolderToBurn(const CommandLine &command);
 
     // FrmMainItems.cpp: the list page's buttons.
     void connectItemHandlers();

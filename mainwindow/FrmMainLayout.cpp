@@ -141,11 +141,8 @@ void FrmMain::layOutWindowLevel()
         lblGraveur->setForeColor(0xFFFFFF);
         lblGraveur->setFont(Font(QStringLiteral("Arial"), 9.75, true));
     }
-    if (!build_.recorderListOnPage) {
-        Label1 = &label(*this, QStringLiteral("Label1"), -1, QorvTab1, QStringLiteral("Graveur :"), build_.recorderLabel.left,
-                        build_.recorderLabel.top, build_.recorderLabel.width, build_.recorderLabel.height);
-        Combo1 = &placed<ComboBox>(*this, QStringLiteral("Combo1"), -1, QorvTab1, build_.recorderList);
-    }
+    if (!build_.recorderListOnPage)
+        layOutRecorderList(QorvTab1);
     QorvKnob1 = &knob(*this, QStringLiteral("QorvKnob1"), -1, QorvTab1, QStringLiteral("×"), 9855, 6660, 870, 915);
     QorvKnob1->setToolTipText(QStringLiteral("Retour"));
     NextButton = &knob(*this, QStringLiteral("NextButton"), -1, QorvTab1, QStringLiteral(">"), 10080, 3375, 600, 600);
@@ -165,6 +162,14 @@ void FrmMain::layOutWindowLevel()
     MessageWait->setFont(Font(QStringLiteral("Arial"), 12, true));
 }
 
+void FrmMain::layOutRecorderList(Window *container)
+{
+    Label1 = &label(*this, QStringLiteral("Label1"), -1, container, QStringLiteral("Graveur :"), build_.recorderLabel.left,
+                    build_.recorderLabel.top, build_.recorderLabel.width, build_.recorderLabel.height);
+    Combo1 = &placed<ComboBox>(*this, QStringLiteral("Combo1"), -1, container, build_.recorderList);
+    Combo1->setStyle(vbComboDropdownList);
+}
+
 void FrmMain::layOutDiscFormatPage()
 {
     Frame3D &formats = RootContainer1(0);
@@ -173,12 +178,8 @@ void FrmMain::layOutDiscFormatPage()
     if (build_.folderVariant)
         lblDossier = &label(*this, QStringLiteral("lblDossier"), -1, &formats,
                             QStringLiteral("Gravure du contenu du dossier :"), 165, 1305, 8640, 870);
-    if (build_.recorderListOnPage) {
-        Label1 = &label(*this, QStringLiteral("Label1"), -1, &formats, QStringLiteral("Graveur :"), build_.recorderLabel.left,
-                        build_.recorderLabel.top, build_.recorderLabel.width, build_.recorderLabel.height);
-        Combo1 = &placed<ComboBox>(*this, QStringLiteral("Combo1"), -1, &formats, build_.recorderList);
-    }
-    Combo1->setStyle(vbComboDropdownList);
+    if (build_.recorderListOnPage)
+        layOutRecorderList(&formats);
 
     const QString captions[] = {QStringLiteral("Disque Blue-Ray"), QStringLiteral("Disque DVD"), QStringLiteral("Disque CD")};
     for (int i = 0; i < 3; ++i)
