@@ -2,7 +2,7 @@
 // after a disc format is chosen, a window that stays without a recorder, and a
 // write with its own cancel-button program beside it.
 #include "DdeTesting.h"
-#include "EmulationFixture.h"
+#include "WriteScenarioFixture.h"
 
 #include "mainwindow/FrmMain.h"
 
@@ -34,36 +34,12 @@ const QString AllFormats = QStringLiteral("all vendor=ACME product=Multi paths=/
 const QString BlankDvd = QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=CD-R,DVD+R "
                                         "medium=DVD+R medium-speeds=2770,5540");
 
-class Express : public discmaster_testing::EmulationFixture {
+class Express : public WriteScenarioFixture {
 protected:
-    Express()
-    {
-        qputenv("CANCELBUTTON_TEST_HOOKS", "1");
-        rt::App::setTitle(QStringLiteral("Ambrisel"));
-        Dec::BurnDataMode = Dec::BurnDataStep = 0;
-        Dec::MediaType = Dec::DiscType = Dec::RecorderIndex = 0;
-        Dec::MediaCapacity = Dec::SpaceUsedOnMedia = 0;
-        Dec::FreeSpaceOnMedia = rt::Variant();
-        Dec::BurnSucceeded = Dec::CancelRequested = false;
-        writeFile(QStringLiteral("items/notes.txt"), QByteArray(1500, 'x'));
-    }
-    ~Express() override
-    {
-        window.reset();
-        common::IMAPI_2::Recorders.clear();
-        common::IMAPI_2::DiscFormatData.reset();
-        common::IMAPI_2::DiscMaster.reset();
-        rt::App::setTitle({});
-        qunsetenv("CANCELBUTTON_TEST_HOOKS");
-    }
+    Express() : WriteScenarioFixture(ambriselBuild()) { writeFile(QStringLiteral("items/notes.txt"), QByteArray(1500, 'x')); }
 
     // Starts the program as its main does: without a command line.
-    FrmMain &start()
-    {
-        window = std::make_unique<FrmMain>(ambriselBuild(), QString());
-        platform::forms::Program::runHandler([&] { window->show(); });
-        return *window;
-    }
+    FrmMain &start() { return startWith(QString()); }
 
     // Adds the file notes.txt with "Ajouter un fichier".
     void addNotes()
@@ -96,7 +72,6 @@ protected:
     }
 
     platform::dde::FormLinks links;
-    std::unique_ptr<FrmMain> window;
 };
 
 TEST_F(Express, WithoutARecorderTheWarningShowsOnceAndTheWindowStays)

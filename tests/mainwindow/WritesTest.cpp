@@ -2,7 +2,7 @@
 // write's progress and both ways to stop it, against emulated recorders and with
 // the real cancel-button program beside every write.
 #include "DdeTesting.h"
-#include "EmulationFixture.h"
+#include "WriteScenarioFixture.h"
 
 #include "mainwindow/FrmMain.h"
 
@@ -43,36 +43,17 @@ const QString EraseWarning = QStringLiteral("ATTENTION : Vous allez effacer");
 const QString EraseFull = QStringLiteral("effacement complet");
 const QString EraseFailed = QStringLiteral("Erreur au cours de la procédure d'effacement !");
 
-class Writes : public discmaster_testing::EmulationFixture {
+class Writes : public WriteScenarioFixture {
 protected:
-    Writes()
+    Writes() : WriteScenarioFixture(dunmarelBuild())
     {
-        qputenv("CANCELBUTTON_TEST_HOOKS", "1");
-        rt::App::setTitle(QStringLiteral("Dunmarel"));
-        Dec::BurnDataMode = Dec::BurnDataStep = 0;
-        Dec::MediaType = Dec::DiscType = Dec::RecorderIndex = 0;
-        Dec::MediaCapacity = Dec::SpaceUsedOnMedia = 0;
-        Dec::FreeSpaceOnMedia = rt::Variant();
-        Dec::BurnSucceeded = Dec::CancelRequested = false;
         writeFile(QStringLiteral("folder/notes.txt"), QByteArray(1500, 'x'));
         writeFile(QStringLiteral("folder/Photos/ete.txt"), QByteArray(70000, 'e'));
-    }
-    ~Writes() override
-    {
-        window.reset();
-        common::IMAPI_2::Recorders.clear();
-        common::IMAPI_2::DiscFormatData.reset();
-        common::IMAPI_2::DiscMaster.reset();
-        rt::App::setTitle({});
-        qunsetenv("CANCELBUTTON_TEST_HOOKS");
     }
 
     FrmMain &start()
     {
-        window = std::make_unique<FrmMain>(
-            dunmarelBuild(), QLatin1Char('"') + scratch(QStringLiteral("folder")) + QStringLiteral("\" -n Mon disque"));
-        platform::forms::Program::runHandler([&] { window->show(); });
-        return *window;
+        return startWith(QLatin1Char('"') + scratch(QStringLiteral("folder")) + QStringLiteral("\" -n Mon disque"));
     }
 
     QStringList log() const { return window->LogTxtBox->text().split(QStringLiteral("\r\n")); }
@@ -189,7 +170,6 @@ protected:
 
     platform::dde::FormLinks links;
     platform::dde::DdeClientLink trial;
-    std::unique_ptr<FrmMain> window;
 };
 
 // --- burning an ISO image file ---------------------------------------------
