@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./build.sh test   install what is missing, build, run every test
-# ./build.sh run    install what is missing, build, start the main program
+# ./build.sh run    install what is missing, build, start the main program (on a
+#                   virtual X server, with a screenshot, when there is no display)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD

@@ -2,11 +2,22 @@
 # tools/demo.sh BUILD-DIR: starts Dunmarel on tools/demo-folder with one emulated
 # recorder holding a blank DVD+R, in private settings and recorder folders that
 # are removed when the program ends. Called by "./build.sh run".
+#
+# Without a display (DISPLAY empty) the program runs on a virtual X server
+# (Xvfb, with the openbox window manager): a screenshot shows it, and the
+# virtual display stays until the program ends or Ctrl+C stops the demo.
 set -euo pipefail
 build=$(cd "${1:?usage: tools/demo.sh BUILD-DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/dunmarel-demo.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+helpers=()
+cleanup() {
+  local pid
+  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 export XDG_CONFIG_HOME=$work/config
 export DISCMASTER_EMULATION=$work/recorders
 mkdir -p "$XDG_CONFIG_HOME" "$DISCMASTER_EMULATION"
@@ -17,4 +28,46 @@ fi
 "$build/bin/make_emulated_recorder" "$DISCMASTER_EMULATION" graveur vendor=DEMO product=DVD-Graveur \
   paths=/media/demo-dvd profiles=CD-R,CD-RW,DVD+R,DVD+RW,DVD+R-DL medium=DVD+R medium-speeds=2770,5540,11080 >/dev/null
 echo "Emulated recorder: $DISCMASTER_EMULATION/graveur (blank DVD+R); settings: $XDG_CONFIG_HOME"
-"$build/bin/Dunmarel" "$here/demo-folder" -n "Disque de démonstration"
+
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$build/bin/Dunmarel" "$here/demo-folder" -n "Disque de démonstration"
+fi
+
+# waits up to $1 seconds for a command to succeed.
+within() {
+  local until=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
+}
+
+for tool in Xvfb openbox xdotool xwd xprop python3; do
+  command -v "$tool" >/dev/null || { echo "No display, and $tool to make one is missing (see packages.txt)." >&2; exit 1; }
+done
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+helpers+=($!)
+within 10 test -s "$work/display" || { echo "The virtual X server did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+openbox --sm-disable >/dev/null 2>&1 &
+helpers+=($!)
+within 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || echo "(no window manager)" >&2
+
+"$build/bin/Dunmarel" "$here/demo-folder" -n "Disque de démonstration" &
+dunmarel=$!
+helpers=("$dunmarel" "${helpers[@]}")
+screenshot=$build/demo-screenshot.png
+if within 30 sh -c "xdotool search --onlyvisible --pid $dunmarel --name Dunmarel | grep -q ."; then
+  sleep 1 # the window paints itself once shown
+  xwd -silent -root | python3 "$here/xwd.py" png "$screenshot"
+  echo "Dunmarel runs on the virtual display $DISPLAY (there is no screen here)."
+  echo "Screenshot: $screenshot"
+  echo "Another one: DISPLAY=$DISPLAY xwd -silent -root | python3 $here/xwd.py png shot.png"
+  echo "Drive it with xdotool, e.g.: DISPLAY=$DISPLAY xdotool search --name Dunmarel"
+else
+  echo "Dunmarel showed no window within 30 seconds." >&2
+fi
+echo "Stop: Ctrl+C here (or close the program's window); the demo's folders go with it."
+wait "$dunmarel"

@@ -20,6 +20,7 @@ readonly TWIPS_PER_PIXEL=15
 readonly PAGE_LEFT=900 PAGE_TOP=990
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_TOOLS=$(cd "$E2E_HERE/../../tools" && pwd)
 STARTED=()
 SHOTS=0
 RUN_NAME=""
@@ -254,7 +255,7 @@ pixels_are() {
     points+=($(($1 / TWIPS_PER_PIXEL)) $(($2 / TWIPS_PER_PIXEL)))
     shift 2
   done
-  timeout 10 xwd -silent -id "$window" | python3 "$E2E_HERE/xwd.py" "$kind" "${points[@]}"
+  timeout 10 xwd -silent -id "$window" | python3 "$E2E_TOOLS/xwd.py" "$kind" "${points[@]}"
 }
 
 # wait_light WINDOW SECONDS WHAT LEFT TOP...: until every place shows a light pixel.
@@ -277,7 +278,7 @@ shot() {
   SHOTS=$((SHOTS + 1))
   local file
   file=$(printf '%s/%02d-%s.png' "$ART" "$SHOTS" "$1")
-  timeout 10 xwd -silent -root | python3 "$E2E_HERE/xwd.py" png "$file"
+  timeout 10 xwd -silent -root | python3 "$E2E_TOOLS/xwd.py" png "$file"
 }
 
 # make_recorder NAME SETTING...: an emulated recorder (make_emulated_recorder's settings).
