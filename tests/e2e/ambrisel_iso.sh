@@ -23,6 +23,7 @@ ambrisel=$PID
 wait_window "$ambrisel" 30 "the main window"
 main=$WINDOW
 shot start
+holds_design "$main" 10755 7605 "the main window"
 
 # "Disque DVD", then the list page.
 click "$main" $((PAGE_LEFT + 3145)) $((PAGE_TOP + 990)) 2535 2535
@@ -38,6 +39,7 @@ list_button() { click "$main" $((PAGE_LEFT + 7200)) $((PAGE_TOP + $1)) 1635 555;
 choose() {
   wait_window "$ambrisel" 20 "$1" "$main"
   local dialog=$WINDOW
+  [ "$1" != make-folder ] || holds_design "$dialog" 6900 2490 "the new-folder dialog"
   type_text "$dialog" "$2"
   shot "$1"
   answer "$dialog" Return 10 "$1"

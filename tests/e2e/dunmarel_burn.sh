@@ -27,6 +27,7 @@ dunmarel=$PID
 wait_window "$dunmarel" 30 "the main window"
 main=$WINDOW
 shot start
+holds_design "$main" 10755 7605 "the main window"
 
 # Detection: the prompt to insert a disc comes once; OK answers it.
 click "$main" $((PAGE_LEFT + 2340)) $((PAGE_TOP + 3600)) 4335 2535

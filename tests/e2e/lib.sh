@@ -304,6 +304,15 @@ click_centre() {
   xdo click 1
 }
 
+# holds_design WINDOW WIDTH HEIGHT WHAT: the window's client area holds the area
+# (twips) its design placed its controls in, so that none of them is cut off.
+holds_design() {
+  local WIDTH HEIGHT
+  eval "$(xdo getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  [ "$WIDTH" -ge $(($2 / TWIPS_PER_PIXEL)) ] && [ "$HEIGHT" -ge $(($3 / TWIPS_PER_PIXEL)) ] ||
+    fail "$4 shows ${WIDTH}x${HEIGHT} pixels of its $(($2 / TWIPS_PER_PIXEL))x$(($3 / TWIPS_PER_PIXEL)): controls are cut off"
+}
+
 no_process_of() { [ -z "$(processes_of "$1")" ]; }
 
 # The writes an emulated recorder recorded (writes.log), one JSON object a line.
