@@ -43,7 +43,7 @@ within() {
   done
 }
 
-for tool in Xvfb openbox xdotool xwd xprop python3; do
+for tool in Xvfb openbox xdotool scrot xprop; do
   command -v "$tool" >/dev/null || { echo "No display, and $tool to make one is missing (see packages.txt)." >&2; exit 1; }
 done
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -61,10 +61,10 @@ helpers=("$dunmarel" "${helpers[@]}")
 screenshot=$build/demo-screenshot.png
 if within 30 sh -c "xdotool search --onlyvisible --pid $dunmarel --name Dunmarel | grep -q ."; then
   sleep 1 # the window paints itself once shown
-  xwd -silent -root | python3 "$here/xwd.py" png "$screenshot"
+  scrot --overwrite "$screenshot"
   echo "Dunmarel runs on the virtual display $DISPLAY (there is no screen here)."
   echo "Screenshot: $screenshot"
-  echo "Another one: DISPLAY=$DISPLAY xwd -silent -root | python3 $here/xwd.py png shot.png"
+  echo "Another one: DISPLAY=$DISPLAY scrot shot.png"
   echo "Drive it with xdotool, e.g.: DISPLAY=$DISPLAY xdotool search --name Dunmarel"
 else
   echo "Dunmarel showed no window within 30 seconds." >&2

@@ -46,6 +46,7 @@ while [ -z "$cancel_window" ] || [ "$(stat -c %s "$image" 2>/dev/null || echo 0)
   sleep 0.1
 done
 log "cancel window $cancel_window of process $cancel; $(stat -c %s "$image") bytes written"
+wait_painted "$cancel_window" 10 "the cancel window"
 shot writing
 click_centre "$cancel_window"
 

@@ -57,7 +57,7 @@ click "$main" 10080 3375 600 600
 wait_light "$main" 10 "the burn page" $((PAGE_LEFT + 7700)) $((PAGE_TOP + 3500))
 shot burn-page
 
-# "Graver": no question may come up, the cancel window shows beside the write.
+# "Graver": no question may come up until the write has reached the recorder.
 click "$main" $((PAGE_LEFT + 585)) $((PAGE_TOP + 5175)) 2400 900
 until=$((SECONDS + 60))
 cancel_seen=""

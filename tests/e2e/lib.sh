@@ -20,7 +20,6 @@ readonly TWIPS_PER_PIXEL=15
 readonly PAGE_LEFT=900 PAGE_TOP=990
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-E2E_TOOLS=$(cd "$E2E_HERE/../../tools" && pwd)
 STARTED=()
 SHOTS=0
 RUN_NAME=""
@@ -38,7 +37,7 @@ xdo() { timeout 10 xdotool "$@"; }
 
 need_tools() {
   local tool missing=()
-  for tool in Xvfb openbox xdotool xwd xwininfo xprop python3 xorriso 7z isoinfo timeout; do
+  for tool in Xvfb openbox xdotool xwd scrot xwininfo xprop python3 xorriso 7z isoinfo iconv timeout; do
     command -v "$tool" >/dev/null || missing+=("$tool")
   done
   [ ${#missing[@]} -eq 0 ] || fail "missing tools (packages.txt lists their packages): ${missing[*]}"
@@ -100,11 +99,12 @@ e2e_end() {
   exit "$status"
 }
 
-# Runs a program in the background, its output into ART/NAME.log; PID is its process id.
+# Runs a program in the background in the work folder, its output into
+# ART/NAME.log; PID is its process id.
 start_program() {
   local name=$1
   shift
-  "$@" >"$ART/$name.log" 2>&1 &
+  (cd "$WORK" && exec "$@") >"$ART/$name.log" 2>&1 &
   PID=$!
   STARTED+=("$PID")
 }
@@ -153,6 +153,7 @@ wait_window() {
       for known in "$@"; do [ "$id" = "$known" ] && continue 2; done
       WINDOW=$id
       log "$what: window $id \"$(xdo getwindowname "$id" 2>/dev/null || true)\""
+      wait_painted "$id" 10 "$what"
       return 0
     done
     [ "$SECONDS" -lt "$until" ] || fail "waited ${seconds}s for $what"
@@ -255,8 +256,13 @@ pixels_are() {
     points+=($(($1 / TWIPS_PER_PIXEL)) $(($2 / TWIPS_PER_PIXEL)))
     shift 2
   done
-  timeout 10 xwd -silent -id "$window" | python3 "$E2E_TOOLS/xwd.py" "$kind" "${points[@]}"
+  timeout 10 xwd -silent -id "$window" | python3 "$E2E_HERE/xwd.py" "$kind" "${points[@]}"
 }
+
+drawn() { timeout 10 xwd -silent -id "$1" | python3 "$E2E_HERE/xwd.py" painted; }
+
+# wait_painted WINDOW SECONDS WHAT: until the window has drawn itself.
+wait_painted() { wait_for "$2" "$3 to draw itself" drawn "$1"; }
 
 # wait_light WINDOW SECONDS WHAT LEFT TOP...: until every place shows a light pixel.
 wait_light() {
@@ -278,7 +284,8 @@ shot() {
   SHOTS=$((SHOTS + 1))
   local file
   file=$(printf '%s/%02d-%s.png' "$ART" "$SHOTS" "$1")
-  timeout 10 xwd -silent -root | python3 "$E2E_TOOLS/xwd.py" png "$file"
+  # scrot reads the screen as shown (a dump with xwd -root misses some windows' contents).
+  timeout 10 scrot --overwrite "$file"
 }
 
 # make_recorder NAME SETTING...: an emulated recorder (make_emulated_recorder's settings).

@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Reads an X window dump (xwd) on standard input.
 
-  xwd.py png FILE.png     writes the dump as a PNG picture
   xwd.py light X Y ...    succeeds when every pixel (X, Y) is light (each
                           channel 200 or more), a white text box or list
   xwd.py dark X Y ...     succeeds when no pixel (X, Y) is light
+  xwd.py painted          succeeds when some pixel is not black (a window that
+                          has drawn itself)
 
 The dumps of a 24- or 32-bit TrueColor screen, as Xvfb's, are all it reads.
 """
 import struct
 import sys
-import zlib
 
 
 def read_dump(data):
@@ -39,30 +39,12 @@ def read_dump(data):
     return width, height, pixel
 
 
-def write_png(path, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body +
-                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 6)))
-        out.write(chunk(b"IEND", b""))
-
-
 def main():
     width, height, pixel = read_dump(sys.stdin.buffer.read())
     command = sys.argv[1]
-    if command == "png":
-        write_png(sys.argv[2], width, height, pixel)
-        return 0
+    if command == "painted":
+        step = max(1, min(width, height) // 50)
+        return 0 if any(any(pixel(x, y)) for y in range(0, height, step) for x in range(0, width, step)) else 1
     points = [int(v) for v in sys.argv[2:]]
     lights = []
     for x, y in zip(points[0::2], points[1::2]):
