@@ -55,6 +55,7 @@ e2e_begin() {
   WORK=$(mktemp -d "${TMPDIR:-/tmp}/e2e-$RUN_NAME.XXXXXX")
   trap e2e_end EXIT
   trap 'fail "the run took longer than its limit"' USR1
+  trap 'fail "the run was stopped from outside"' INT TERM
   # The watchdog: a run never outlives its limit, whatever it waits for.
   (
     trap 'kill "$nap" 2>/dev/null; exit 0' TERM
@@ -76,7 +77,7 @@ e2e_begin() {
 e2e_end() {
   local status=$?
   set +e
-  trap - EXIT USR1
+  trap - EXIT USR1 INT TERM
   local pid
   for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
     pid=${STARTED[$i]}
@@ -182,8 +183,6 @@ refuse_questions() {
   shot unexpected-question
   fail "a question came up $when: \"$(xdo getwindowname "$question" 2>/dev/null || true)\""
 }
-
-visible() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 
 wait_gone() {
   local id=$1 seconds=$2 what=$3
