@@ -27,11 +27,11 @@ holds_design "$main" 10755 7605 "the main window"
 
 # "Disque DVD", then the list page.
 click "$main" $((PAGE_LEFT + 3145)) $((PAGE_TOP + 990)) 2535 2535
-wait_light "$main" 10 "the burn settings" $((PAGE_LEFT + 7440 + 1035)) $((PAGE_TOP + 3420 + 157))
+wait_page "$main" settings 10
 refuse_questions "after the disc format" "$ambrisel" "$main"
 shot burn-settings
 click "$main" 10080 3375 600 600
-wait_light "$main" 10 "the list page" $((PAGE_LEFT + 4440)) $((PAGE_TOP + 3000))
+wait_page "$main" list 10
 
 # list_button LEFT TOP: a button of the list page's column.
 list_button() { click "$main" $((PAGE_LEFT + 7200)) $((PAGE_TOP + $1)) 1635 555; }
@@ -71,7 +71,7 @@ shot list
 
 # The burn page: "Crééer une image ISO" asks for the file, then saves.
 click "$main" 10080 3375 600 600
-wait_light "$main" 10 "the burn page" $((PAGE_LEFT + 7700)) $((PAGE_TOP + 3500))
+wait_page "$main" burn 10
 click "$main" $((PAGE_LEFT + 3240)) $((PAGE_TOP + 5175)) 2400 900
 choose save-iso "$iso"
 wait_for 60 "the ISO image" test -s "$iso"
@@ -80,7 +80,7 @@ shot saved
 
 # The round button leads back to the tab pages, then ends the program.
 click "$main" 9855 6660 870 915
-wait_dark "$main" 10 "the burn page to leave" $((PAGE_LEFT + 7700)) $((PAGE_TOP + 3500))
+wait_page_left "$main" burn 10
 click "$main" 9855 6660 870 915
 wait_exit "$ambrisel" 20 "Ambrisel after the round button"
 

@@ -24,12 +24,12 @@ main=$WINDOW
 click "$main" $((PAGE_LEFT + 2340)) $((PAGE_TOP + 3600)) 4335 2535
 wait_window "$dunmarel" 30 "the prompt to insert a disc" "$main"
 answer "$WINDOW" Return 10 "the prompt to insert a disc"
-wait_light "$main" 30 "the burn settings after the detection" $((PAGE_LEFT + 7440 + 1035)) $((PAGE_TOP + 3420 + 157))
+wait_page "$main" settings 30
 shot burn-settings
 
 # "Suivant" goes straight to the burn page; "Graver" starts the write.
 click "$main" $((PAGE_LEFT + 5310)) $((PAGE_TOP + 5220)) 3300 1140
-wait_light "$main" 10 "the burn page" $((PAGE_LEFT + 7700)) $((PAGE_TOP + 3500))
+wait_page "$main" burn 10
 click "$main" $((PAGE_LEFT + 585)) $((PAGE_TOP + 5175)) 2400 900
 
 # The cancel window shows; it is clicked once the disc is being written.
@@ -67,7 +67,7 @@ shot stopped
 # The round button leads back to the disc-format page, then ends the program;
 # no cancel window is left behind.
 click "$main" 9855 6660 870 915
-wait_light "$main" 10 "the disc-format page" $((PAGE_LEFT + 1800 + 3270)) $((PAGE_TOP + 2520 + 217))
+wait_page "$main" format 10
 click "$main" 9855 6660 870 915
 wait_exit "$dunmarel" 20 "Dunmarel after the round button"
 no_process_of "$haltrix" || fail "a cancel window outlived Dunmarel: $(processes_of "$haltrix")"

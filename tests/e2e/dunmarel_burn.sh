@@ -38,8 +38,8 @@ answer "$prompt" Return 10 "the prompt to insert a disc"
 
 # The burn settings: the speed list of the frame "Modalité de gravure".
 speed_list=($((PAGE_LEFT + 4500 + 2040)) $((PAGE_TOP + 765 + 405 + 2 * 630)) 2070 315)
-wait_light "$main" 30 "the burn settings after the detection" $((speed_list[0] + 1035)) $((speed_list[1] + 157))
-[ -z "$(other_windows "$dunmarel" "$main")" ] || fail "the detection asked a further question"
+wait_page "$main" settings 30
+refuse_questions "after the detection" "$dunmarel" "$main"
 shot burn-settings
 click "$main" "${speed_list[@]}"
 wait_window "$dunmarel" 10 "the speed list" "$main"
@@ -51,10 +51,10 @@ shot speed-chosen
 
 # The list of items, then the burn page.
 click "$main" 10080 3375 600 600
-wait_light "$main" 10 "the list page" $((PAGE_LEFT + 4440)) $((PAGE_TOP + 3000))
+wait_page "$main" list 10
 shot list
 click "$main" 10080 3375 600 600
-wait_light "$main" 10 "the burn page" $((PAGE_LEFT + 7700)) $((PAGE_TOP + 3500))
+wait_page "$main" burn 10
 shot burn-page
 
 # "Graver": no question may come up until the write has reached the recorder.

@@ -277,6 +277,24 @@ wait_dark() {
   wait_for "$seconds" "$what" pixels_are dark "$window" "$@"
 }
 
+# Places (twips in the main window) that are light only while a page is in view:
+# the speed list and the disc-type frame of the burn settings, the list of
+# items, the log of the burn page, Dunmarel's recorder list on the disc-format page.
+page_probe() {
+  case $1 in
+    settings) echo $((PAGE_LEFT + 7440 + 1035)) $((PAGE_TOP + 3420 + 157)) $((PAGE_LEFT + 2000)) $((PAGE_TOP + 4700)) ;;
+    list) echo $((PAGE_LEFT + 4440)) $((PAGE_TOP + 3000)) ;;
+    burn) echo $((PAGE_LEFT + 7700)) $((PAGE_TOP + 3500)) ;;
+    format) echo $((PAGE_LEFT + 1800 + 3270)) $((PAGE_TOP + 2520 + 217)) ;;
+  esac
+}
+
+# wait_page WINDOW PAGE SECONDS: until the page is in view.
+wait_page() { wait_light "$1" "$3" "the $2 page" $(page_probe "$2"); }
+
+# wait_page_left WINDOW PAGE SECONDS: until the page is out of view.
+wait_page_left() { wait_dark "$1" "$3" "the $2 page to leave" $(page_probe "$2"); }
+
 # shot NAME: a screenshot of the whole screen, numbered in the order taken.
 shot() {
   [ -n "${DISPLAY:-}" ] || return 0
