@@ -1,9 +1,10 @@
 #include "App.h"
 
 #include "Clock.h"
+#include "Dialogs.h"
 
-#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -88,8 +89,8 @@ void Beep()
 {
     if (beepHook)
         beepHook();
-    else if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QApplication::beep();
+    else if (DesktopPresenter *presenter = desktopPresenter())
+        presenter->beep();
 }
 
 void setBeepHook(std::function<void()> hook) { beepHook = std::move(hook); }

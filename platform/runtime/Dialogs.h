@@ -1,6 +1,7 @@
 // The one service through which the programs ask the user something: message
-// boxes, file and folder choosers. It shows the real Qt dialog, or, when a
-// responder is installed (tests), hands the question to it and returns its answer.
+// boxes, file and folder choosers. The form layer, once loaded, shows the real
+// dialogs (this layer has no windows of its own); when a responder is installed
+// (tests), the question goes to it instead and its answer is returned.
 #pragma once
 
 #include <QString>
@@ -58,6 +59,16 @@ public:
 
 // Installs a responder for the process (nullptr: real dialogs again).
 void setDialogResponder(DialogResponder *responder);
+
+// What the window layer offers the process: the real dialogs and the bell.
+// Without one (a program with no windows) a question is answered as if its box
+// had been closed, and a beep makes no sound.
+class DesktopPresenter : public DialogResponder {
+public:
+    virtual void beep() = 0;
+};
+void setDesktopPresenter(DesktopPresenter *presenter);
+DesktopPresenter *desktopPresenter();
 
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {});
 std::optional<QStringList> ShowFileDialog(const FileDialogRequest &request);

@@ -56,3 +56,14 @@ TEST(Dialogs, FileDialogAnswersScripted)
     EXPECT_EQ(responder.fileDialogs()[0].kind, FileDialogRequest::Kind::SaveFile);
     setDialogResponder(nullptr);
 }
+
+// A process without the window layer (the image tool, say) has nobody to show a
+// question: it gets the answer of a closed box instead of a window.
+TEST(Dialogs, WithoutWindowLayerQuestionsGetTheClosedBoxAnswer)
+{
+    ASSERT_EQ(desktopPresenter(), nullptr);
+    EXPECT_EQ(MsgBox(QStringLiteral("Remplacer ?"), vbYesNo), vbNo);
+    EXPECT_EQ(MsgBox(QStringLiteral("Terminé"), vbInformation), vbOK);
+    EXPECT_EQ(ShowFileDialog({.kind = FileDialogRequest::Kind::OpenFile}), std::nullopt);
+    Beep();
+}
