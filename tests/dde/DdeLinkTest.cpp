@@ -5,6 +5,7 @@
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocalSocket>
 
@@ -65,6 +66,7 @@ protected:
 
     void link(const QString &topic, const QString &item = QStringLiteral("Commande"))
     {
+        client.setLinkProcess(QCoreApplication::applicationPid());
         client.setLinkTopic(topic);
         client.setLinkItem(item);
         client.setLinkMode(DdeClientLink::vbLinkAutomatic);
@@ -126,6 +128,7 @@ TEST_F(DdeLinkTest, AFinderOffersItemsThatCameLater)
     EXPECT_EQ(received.last(), QStringLiteral("Undo"));
 
     DdeClientLink other;
+    other.setLinkProcess(QCoreApplication::applicationPid());
     other.setLinkTopic(QStringLiteral("Haltrix|Undo"));
     other.setLinkItem(QStringLiteral("Autre"));
     EXPECT_EQ(errorNumberOf([&] { other.setLinkMode(1); }), DdeMethodFailed);
@@ -140,6 +143,7 @@ TEST_F(DdeLinkTest, TwoClientsOfOneSourceEachGetTheChange)
     DdeClientLink second;
     QStringList secondReceived;
     second.setOnData([&](const QString &text) { secondReceived << text; });
+    second.setLinkProcess(QCoreApplication::applicationPid());
     second.setLinkTopic(QStringLiteral("Revokel|Undo"));
     second.setLinkItem(QStringLiteral("Commande"));
     second.setLinkMode(1);
@@ -178,6 +182,7 @@ TEST_F(DdeLinkTest, NoSourceWithinTheBoundFailsWithTheDdeError)
     clock.setIdleStep(1.0); // five rounds make the bound
     EXPECT_EQ(client.linkTimeout(), 50);
     const QDateTime before = clock.now();
+    client.setLinkProcess(QCoreApplication::applicationPid());
     client.setLinkTopic(QStringLiteral("Haltrix|Undo"));
     client.setLinkItem(QStringLiteral("Commande"));
     EXPECT_EQ(errorNumberOf([&] { client.setLinkMode(1); }), DdeMethodFailed);
@@ -252,6 +257,7 @@ TEST_F(DdeLinkTest, ANewerSourceTakesTheNameOver)
     // The older one ending leaves the name to the newer one.
     older.reset();
     DdeClientLink later;
+    later.setLinkProcess(QCoreApplication::applicationPid());
     later.setLinkTopic(QStringLiteral("Haltrix|Undo"));
     later.setLinkItem(QStringLiteral("Commande"));
     clock.setIdleStep(1.0);
@@ -266,7 +272,7 @@ TEST_F(DdeLinkTest, OnlyTheSameUserMayConnect)
         GTEST_SKIP() << "needs root to connect as another user";
     TextItem item{QStringLiteral("secret"), {}};
     auto source = offer(QStringLiteral("Haltrix"), QStringLiteral("Undo"), item);
-    const QString path = sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"));
+    const QString path = sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"), QCoreApplication::applicationPid());
     // Open the way for the other user; only the credential check is left.
     for (const QString &folder : {scratch(), scratch(QStringLiteral(".run")), QFileInfo(path).absolutePath()})
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0711), 0);

@@ -17,6 +17,7 @@ TEST_F(DdeProcessTest, AClientTalksToASourceInAnotherProcess)
     DdeClientLink client;
     QStringList received;
     client.setOnData([&](const QString &text) { received << text; });
+    client.setLinkProcess(peer.processId());
     client.setLinkTopic(QStringLiteral("Pair|Essai"));
     client.setLinkItem(QStringLiteral("Echo"));
     client.setLinkMode(DdeClientLink::vbLinkAutomatic);

@@ -92,26 +92,18 @@ protected:
         });
     }
 
-    // The user presses the cancel window's button; returns once the main window saw it.
+    // The cancel window's item turns "Undo", as its button makes it (the button
+    // itself is pressed through the X server in the cancel window's own tests);
+    // returns once the main window saw it.
     void pressCancelWindow()
     {
         trial.setLinkMode(0);
         trial.setLinkTopic(QStringLiteral("Haltrix|Undo"));
-        trial.setLinkItem(QStringLiteral("Essai"));
+        trial.setLinkItem(QStringLiteral("Commande"));
+        trial.setLinkProcess(window->cancelWindowProcess());
         trial.setLinkMode(1);
-        trial.linkPoke(QStringLiteral("[Click]"));
+        trial.linkPoke(QStringLiteral("Undo"));
         EXPECT_TRUE(ddetesting::pumpUntil([this] { return window->DDETool->text() == QLatin1String("Undo"); }));
-    }
-
-    // Whether no cancel window answers any more.
-    bool cancelWindowGone()
-    {
-        platform::dde::DdeClientLink probe;
-        probe.setLinkTopic(QStringLiteral("Haltrix|Undo"));
-        probe.setLinkItem(QStringLiteral("Commande"));
-        probe.setLinkTimeout(1);
-        return ddetesting::pumpUntil([&] { return !rt::ignoreFailure([&] { probe.setLinkMode(1); probe.setLinkMode(0); }); },
-                                     200);
     }
 
     // Whether another client can take the recorder now.
