@@ -125,11 +125,12 @@ void FrmMain::LaunchCancelWindow()
         cancelWindow_.reset();
         rt::raiseError(QFileInfo::exists(path) ? rt::PathFileAccessError : rt::FileNotFound, {}, path);
     }
+    const qint64 process = cancelWindow_->processId(); // kept: it may end while messages run
     PumpMessages(20);
     DDETool->setLinkMode(platform::forms::vbLinkNone);
     DDETool->setLinkTopic(name + QStringLiteral("|Undo"));
     DDETool->setLinkItem(QStringLiteral("Commande"));
-    DDETool->setLinkProcess(cancelWindow_->processId());
+    DDETool->setLinkProcess(process);
     try {
         DDETool->setLinkMode(platform::forms::vbLinkAutomatic);
     } catch (const rt::Error &failure) {
