@@ -3,6 +3,7 @@
 #include "platform/runtime/Error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -11,6 +12,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,6 +164,22 @@ QString sourcePath(const QString &application, const QString &topic, qint64 proc
     return conversationDirectory() + QLatin1Char('/') +
            QString::fromLatin1(encodedName(application) + '|' + encodedName(topic) + '|' +
                                QByteArray::number(process));
+}
+
+void removeNamesOfEndedSources(const QString &path)
+{
+    const QFileInfo source(path);
+    const QString prefix = source.fileName().left(source.fileName().lastIndexOf(QLatin1Char('|')) + 1);
+    QDir folder = source.dir();
+    for (const QString &name : folder.entryList({prefix + QLatin1Char('*')}, QDir::System | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 process = name.mid(prefix.size()).toLongLong(&number);
+        const QByteArray entry = QFile::encodeName(folder.filePath(name));
+        struct stat status {};
+        if (number && process > 0 && ::kill(pid_t(process), 0) != 0 && errno == ESRCH &&
+            ::lstat(entry.constData(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::getuid())
+            ::unlink(entry.constData());
+    }
 }
 
 bool peerIsSameUser(qintptr socketDescriptor)

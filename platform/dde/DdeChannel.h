@@ -64,6 +64,9 @@ bool takeFrames(QByteArray &buffer, std::vector<Frame> &frames);
 QString conversationDirectory();
 // The socket path of the source that the process `process` offers.
 QString sourcePath(const QString &application, const QString &topic, qint64 process);
+// Removes the socket names of (application, topic) beside `path` that sources left
+// when their processes were killed: the processes they name have ended.
+void removeNamesOfEndedSources(const QString &path);
 
 // Whether the process at the other end of a connected local socket runs as this user.
 bool peerIsSameUser(qintptr socketDescriptor);

@@ -37,6 +37,7 @@ DdeSource::DdeSource(const QString &application, const QString &topic, QObject *
     if (listener_ < 0)
         fail(QString::fromLocal8Bit(std::strerror(errno)));
     ::unlink(path.constData()); // an older source's name in this process, or one left by a crash
+    removeNamesOfEndedSources(path_);
     struct stat status {};
     if (::bind(listener_, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
         ::listen(listener_, SOMAXCONN) != 0 || ::lstat(path.constData(), &status) != 0) {

@@ -5,7 +5,8 @@
 // source's name carries its process's id, so a client reaches the instance it means
 // and no other. Within one process a newer source of the same (application, topic)
 // takes the name over from an older one; links already open stay with the source
-// that accepted them, and the older source ending leaves the name alone. Every
+// that accepted them, and the older source ending leaves the name alone. A new
+// source removes the names that killed sources of its kind left behind. Every
 // message is handled on the UI thread, one at a time, as a window message would be.
 //
 // Floods are bounded: at most MaxConversations are open at once (a connection beyond

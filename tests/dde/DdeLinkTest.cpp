@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
 
 #include <csignal>
 #include <cstring>
@@ -263,6 +265,37 @@ TEST_F(DdeLinkTest, ANewerSourceTakesTheNameOver)
     clock.setIdleStep(1.0);
     later.setLinkMode(1);
     EXPECT_TRUE(later.isConnected());
+}
+
+// Sources killed without closing leave their names; the next source of the kind
+// removes those of ended processes and nothing else.
+TEST_F(DdeLinkTest, ANewSourceRemovesTheNamesKilledSourcesLeft)
+{
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedProcess = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished(5000));
+    const auto leaveName = [](const QString &path) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0) << path.toStdString();
+        ::close(fd);
+        return path;
+    };
+    const QString killed = leaveName(sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"), endedProcess));
+    const QString living = leaveName(sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"), ::getppid()));
+    const QString otherKind = leaveName(sourcePath(QStringLiteral("Revokel"), QStringLiteral("Undo"), endedProcess));
+
+    TextItem item;
+    auto source = offer(QStringLiteral("Haltrix"), QStringLiteral("Undo"), item);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(living));
+    EXPECT_TRUE(QFileInfo::exists(otherKind));
+    link(QStringLiteral("Haltrix|Undo"));
+    EXPECT_TRUE(client.isConnected());
 }
 
 // A process of another user reaching the socket is turned away by the source.
