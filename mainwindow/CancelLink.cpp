@@ -142,7 +142,8 @@ void FrmMain::LaunchCancelWindow()
 
 void FrmMain::cancelWindowUnreachable(const rt::Error &failure)
 {
-    const QString said = QString::fromLocal8Bit(cancelWindow_->readAllStandardError()).trimmed();
+    const QString said =
+        cancelWindow_ ? QString::fromLocal8Bit(cancelWindow_->readAllStandardError()).trimmed() : QString();
     endCancelWindow(0);
     QString description = QStringLiteral("La fenêtre d'annulation %1 est injoignable : %2")
                               .arg(build_.cancelProgram, failure.description());
