@@ -199,27 +199,13 @@ TEST_P(CancelButtonProcessTest, WithoutAPrivateFolderOrWithStrangeArgumentsTheWi
 // main program.
 TEST_P(CancelButtonProcessTest, AnotherUsersFolderDoesNotSilenceTheWindow)
 {
-    const QByteArray shared = QFile::encodeName(scratch(QStringLiteral("tmp")));
-    const QByteArray taken = shared + "/discwriter-dde-" + QByteArray::number(::getuid());
-    QDir().mkpath(QFile::decodeName(taken));
-    ASSERT_EQ(::chmod(shared.constData(), 01777), 0);
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chmod(taken.constData(), 0700), 0);
-        ASSERT_EQ(::chown(taken.constData(), 65534, 65534), 0);
-    } else {
-        ASSERT_EQ(::chmod(taken.constData(), 0777), 0); // no other owner can be made: open to all instead
-    }
-    // Both ends find their folder the same way.
-    qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", shared);
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch(QStringLiteral("cache"))));
+    const ddetesting::SharedFolderTaken taken(scratch()); // for both ends
     startAsChild();
     linkMain();
     EXPECT_TRUE(answered(QStringLiteral("POS0|0")));
     quitEndsTheProgram();
-    qunsetenv("TMPDIR");
-    qunsetenv("XDG_CACHE_HOME");
     EXPECT_TRUE(QFileInfo::exists(scratch(QStringLiteral("cache/discwriter-dde"))));
+    EXPECT_TRUE(taken.untouched());
 }
 
 namespace {

@@ -362,30 +362,16 @@ TEST_F(Writes, ACancelWindowThatCannotBeLinkedIsEndedAndTheBurnFailsSayingWhy)
 // shared temporary folder does not keep the burn from its cancel window.
 TEST_F(Writes, AnotherUsersFolderForTheLinkDoesNotSilenceTheCancelWindow)
 {
-    const QByteArray shared = QFile::encodeName(scratch(QStringLiteral("tmp")));
-    const QByteArray taken = shared + "/discwriter-dde-" + QByteArray::number(::getuid());
-    QDir().mkpath(QFile::decodeName(taken));
-    ASSERT_EQ(::chmod(shared.constData(), 01777), 0);
-    if (::geteuid() == 0)
-        ASSERT_EQ(::chown(taken.constData(), 65534, 65534), 0);
-    else
-        ASSERT_EQ(::chmod(taken.constData(), 0777), 0); // no other owner can be made: open to all instead
-    qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", shared);
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch(QStringLiteral("cache"))));
+    const ddetesting::SharedFolderTaken taken(scratch());
     make(BlankDvd);
     const QString iso = makeIso();
     start();
     whenLogged(QStringLiteral("Gravure en cours..."), [&] { pressCancelWindow(); });
     burnIso(iso);
-    qunsetenv("TMPDIR");
-    qunsetenv("XDG_CACHE_HOME");
 
     EXPECT_EQ(log().last(), QStringLiteral("Annulation de la gravure par l'utilisateur"));
     EXPECT_TRUE(cancelWindowGone());
-    struct stat status {};
-    ASSERT_EQ(::lstat(taken.constData(), &status), 0);
-    EXPECT_EQ(status.st_uid, ::geteuid() == 0 ? 65534u : ::getuid()) << "the other user's folder was taken over";
+    EXPECT_TRUE(taken.untouched());
 }
 
 // A write that fails on the disc: its error end ends the cancel window too.
