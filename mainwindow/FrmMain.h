@@ -47,9 +47,12 @@
 #include "platform/outside/SorlControls.h"
 #include "platform/discmaster/DiscMaster.h"
 #include "platform/runtime/App.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Variant.h"
 
 #include <memory>
+
+class QProcess;
 
 namespace mainwindow {
 
@@ -222,6 +225,8 @@ public:
     QString ProgramFolder = platform::runtime::App::path();
     // Whether a detection, a burn, a save, an ISO burn or an erase is running.
     bool operationRunning() const { return operationRunning_; }
+    // The process id of the cancel window of the running write; 0 when none runs.
+    qint64 cancelWindowProcess() const;
 
     std::shared_ptr<platform::discmaster::MsftDiscFormat2Data> dataWriter1;
     std::shared_ptr<platform::discmaster::MsftDiscFormat2Erase> DataEraser;
@@ -248,6 +253,11 @@ private:
     void EraseDiscbutton_Click();
     void LaunchCancelWindow();
     void QuitCancelWindow();
+    // The cancel window started could not be linked to: it is ended and the link's
+    // failure raised with what the window said about it.
+    [[noreturn]] void cancelWindowUnreachable(const platform::runtime::Error &failure);
+    // Waits up to `milliseconds` for the cancel window to end, then ends it.
+    void endCancelWindow(int milliseconds);
     // Opens the chosen recorder for a write, the log starting afresh, and makes its
     // data writer with the progress going to dataWriter1_Update.
     void connectRecorder(bool onlyInitialisation, bool logRecorder);
@@ -271,6 +281,7 @@ private:
     // Of dataWriter1_Update, for the window's lifetime.
     bool CancelHandled = false;
     bool WritingLogged = false;
+    std::shared_ptr<QProcess> cancelWindow_; // the cancel window this window started
 
     const Build &build_;
     QString commandLine_;

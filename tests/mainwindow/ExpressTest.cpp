@@ -60,17 +60,6 @@ protected:
 
     QStringList log() const { return window->LogTxtBox->text().split(QStringLiteral("\r\n")); }
 
-    // Whether no Revokel cancel window answers any more.
-    bool cancelWindowGone()
-    {
-        platform::dde::DdeClientLink probe;
-        probe.setLinkTopic(QStringLiteral("Revokel|Undo"));
-        probe.setLinkItem(QStringLiteral("Commande"));
-        probe.setLinkTimeout(1);
-        return ddetesting::pumpUntil([&] { return !rt::ignoreFailure([&] { probe.setLinkMode(1); probe.setLinkMode(0); }); },
-                                     200);
-    }
-
     platform::dde::FormLinks links;
 };
 
@@ -261,7 +250,7 @@ TEST_F(Express, AListIsBurntWithTheRevokelCancelWindowAndTheWindowStays)
     bool cancelWindowSeen = false;
     w.LogTxtBox->textChanged.connect([&] {
         if (!cancelWindowSeen && w.LogTxtBox->text().endsWith(QStringLiteral("Gravure en cours...")))
-            cancelWindowSeen = !cancelWindowGone();
+            cancelWindowSeen = w.cancelWindowProcess() != 0 && !processEnded(w.cancelWindowProcess());
     });
     responder.answerMessage(rt::vbOK, InsertDisc);
     w.BurnButton(0).click();

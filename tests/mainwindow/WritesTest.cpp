@@ -16,13 +16,16 @@
 #include "platform/forms/Capture.h"
 #include "platform/runtime/App.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTimer>
 
 #include <memory>
+#include <sys/stat.h>
 
 // Texts as texts in failure messages.
 void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
@@ -92,26 +95,18 @@ protected:
         });
     }
 
-    // The user presses the cancel window's button; returns once the main window saw it.
+    // The cancel window's item turns "Undo", as its button makes it (the button
+    // itself is pressed through the X server in the cancel window's own tests);
+    // returns once the main window saw it.
     void pressCancelWindow()
     {
         trial.setLinkMode(0);
         trial.setLinkTopic(QStringLiteral("Haltrix|Undo"));
-        trial.setLinkItem(QStringLiteral("Essai"));
+        trial.setLinkItem(QStringLiteral("Commande"));
+        trial.setLinkProcess(window->cancelWindowProcess());
         trial.setLinkMode(1);
-        trial.linkPoke(QStringLiteral("[Click]"));
+        trial.linkPoke(QStringLiteral("Undo"));
         EXPECT_TRUE(ddetesting::pumpUntil([this] { return window->DDETool->text() == QLatin1String("Undo"); }));
-    }
-
-    // Whether no cancel window answers any more.
-    bool cancelWindowGone()
-    {
-        platform::dde::DdeClientLink probe;
-        probe.setLinkTopic(QStringLiteral("Haltrix|Undo"));
-        probe.setLinkItem(QStringLiteral("Commande"));
-        probe.setLinkTimeout(1);
-        return ddetesting::pumpUntil([&] { return !rt::ignoreFailure([&] { probe.setLinkMode(1); probe.setLinkMode(0); }); },
-                                     200);
     }
 
     // Whether another client can take the recorder now.
@@ -277,6 +272,121 @@ TEST_F(Writes, AMissingCancelButtonProgramFailsTheBurnBeforeAnythingIsWritten)
     EXPECT_EQ(mediumState(), QStringLiteral("blank"));
     EXPECT_TRUE(recorderFree());
     EXPECT_EQ(platform::forms::Capture::holder(), 0);
+}
+
+// Another cancel window of the same user, started by hand before the burn: the
+// burn links to its own window only, and the stray one never hears its "Quit".
+TEST_F(Writes, AStrayCancelWindowOfTheSameUserIsNeitherLinkedNorToldToQuit)
+{
+    QProcess stray;
+    stray.setProcessChannelMode(QProcess::ForwardedChannels);
+    stray.start(rt::App::path() + QStringLiteral("/System/Haltrix.sys"), {});
+    ASSERT_TRUE(stray.waitForStarted());
+    platform::dde::DdeClientLink strayLink;
+    QStringList strayReceived;
+    strayLink.setOnData([&](const QString &text) { strayReceived << text; });
+    strayLink.setLinkTopic(QStringLiteral("Haltrix|Undo"));
+    strayLink.setLinkItem(QStringLiteral("Commande"));
+    strayLink.setLinkProcess(stray.processId());
+    strayLink.setLinkMode(1);
+
+    // Each burn's closing of the tray brings a new blank disc.
+    make(BlankDvd + QStringLiteral(" then medium=DVD+R then medium=DVD+R"));
+    const QString iso = makeIso();
+    FrmMain &w = start();
+    burnIso(iso); // to its end
+    ASSERT_EQ(log().last(), Succeeded);
+    whenLogged(QStringLiteral("Gravure en cours..."), [&] { pressCancelWindow(); });
+    burnIso(iso); // stopped from its own cancel window
+    ASSERT_EQ(log().last(), QStringLiteral("Annulation de la gravure par l'utilisateur"));
+
+    EXPECT_EQ(cancelWindows.size(), 2u);
+    EXPECT_FALSE(cancelWindows.count(stray.processId()));
+    EXPECT_TRUE(cancelWindowGone());
+    ddetesting::pumpUntil(strayLink, [] { return false; }, 20);
+    EXPECT_EQ(stray.state(), QProcess::Running);
+    EXPECT_EQ(strayReceived, QStringList{QString()}) << strayReceived.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.DDETool->text(), QStringLiteral("Quit"));
+    strayLink.linkPoke(QStringLiteral("Quit"));
+    EXPECT_TRUE(stray.waitForFinished(5000));
+}
+
+// A cancel window that starts but cannot be linked to: the burn ends it, fails
+// before anything is written and says why in its log.
+TEST_F(Writes, ACancelWindowThatCannotBeLinkedIsEndedAndTheBurnFailsSayingWhy)
+{
+    const QString started = scratch(QStringLiteral("started"));
+    const struct {
+        const char *name;
+        QString program;
+        const char *said;
+    } cases[] = {
+        {"never answers", QStringLiteral("echo $$ > '%1'; exec sleep 600").arg(started), "ne répond pas"},
+        {"ends saying why",
+         QStringLiteral("echo $$ > '%1'; echo 'Haltrix: Aucun dossier privé' >&2; exit 1").arg(started),
+         "s'est arrêtée (processus"},
+    };
+    clock.setIdleStep(1.0); // the link's wait passes in a few rounds
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        make(BlankDvd);
+        const QString iso = makeIso();
+        const QString program = writeFile(QStringLiteral("stand-in/System/Haltrix.sys"),
+                                          (QStringLiteral("#!/bin/sh\n") + test.program + QLatin1Char('\n')).toUtf8());
+        ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+        QFile::remove(started);
+        FrmMain &w = start();
+        w.ProgramFolder = scratch(QStringLiteral("stand-in"));
+        burnIso(iso);
+
+        const QStringList lines = log();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("Une erreur est survenue : "));
+        EXPECT_TRUE(lines.last().contains(QStringLiteral("La fenêtre d'annulation Haltrix est injoignable")))
+            << lines.last().toStdString();
+        EXPECT_TRUE(lines.last().contains(QString::fromUtf8(test.said))) << lines.last().toStdString();
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" (Erreur n° 285) "))) << lines.last().toStdString();
+        EXPECT_EQ(mediumState(), QStringLiteral("blank"));
+        QFile pid(started);
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(processEnded(pid.readAll().trimmed().toLongLong())) << "the stand-in is still running";
+        EXPECT_EQ(w.cancelWindowProcess(), 0);
+        EXPECT_TRUE(recorderFree());
+        EXPECT_EQ(platform::forms::Capture::holder(), 0);
+        window.reset();
+        QDir(folder(QStringLiteral("dvd"))).removeRecursively();
+    }
+}
+
+// Without a runtime directory, another user's folder of the predictable name in the
+// shared temporary folder does not keep the burn from its cancel window.
+TEST_F(Writes, AnotherUsersFolderForTheLinkDoesNotSilenceTheCancelWindow)
+{
+    const ddetesting::SharedFolderTaken taken(scratch());
+    make(BlankDvd);
+    const QString iso = makeIso();
+    start();
+    whenLogged(QStringLiteral("Gravure en cours..."), [&] { pressCancelWindow(); });
+    burnIso(iso);
+
+    EXPECT_EQ(log().last(), QStringLiteral("Annulation de la gravure par l'utilisateur"));
+    EXPECT_TRUE(cancelWindowGone());
+    EXPECT_TRUE(taken.untouched());
+}
+
+// A write that fails on the disc: its error end ends the cancel window too.
+TEST_F(Writes, AWriteThatFailsOnTheDiscLeavesNoCancelWindow)
+{
+    make(BlankDvd + QStringLiteral(" fault=Write:sector:100"));
+    const QString iso = makeIso();
+    FrmMain &w = start();
+    burnIso(iso);
+
+    const QStringList lines = log();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("Une erreur est survenue : ")) << w.LogTxtBox->text().toStdString();
+    EXPECT_TRUE(cancelWindowGone());
+    EXPECT_EQ(w.cancelWindowProcess(), 0);
 }
 
 TEST_F(Writes, ANonBlankDiscIsRefusedUntilABlankOneIsInserted)
