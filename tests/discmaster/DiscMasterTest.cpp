@@ -136,7 +136,7 @@ TEST_F(DiscMaster, MediumQuestions)
     EXPECT_TRUE(writer->MediaHeuristicallyBlank());
     EXPECT_EQ(writer->CurrentPhysicalMediaType(), MediaDvdPlusR);
     EXPECT_EQ(writer->CurrentMediaStatus(), MediaStatusBlank);
-    EXPECT_THAT(writer->SupportedWriteSpeeds(), ElementsAre(2770, 5540)); // the drive stops at 6000
+    EXPECT_THAT(writer->SupportedWriteSpeeds(), ElementsAre(5540, 2770)); // fastest first; the drive stops at 6000
     EXPECT_EQ(writer->ClientName(), QStringLiteral("Kalvenor"));
 
     EXPECT_FALSE(writerAt(1)->IsCurrentMediaSupported(*writerAt(1)->Recorder()));
