@@ -140,11 +140,15 @@ protected:
         ASSERT_EQ(Dec::BurnDataMode, 1);
         window->QorSuivant->click();
     }
-    // Presses "Graver", the recorder asking for the disc once.
-    void burn()
+    // Presses "Graver" after a detection: the detected disc is taken as it is, nobody
+    // is asked for a disc (a question would fail the test).
+    void burn() { window->BurnButton(0).click(); }
+    // The user puts the next disc of the queue in without being asked, as with the drive's own button.
+    void swapDisc()
     {
-        responder.answerMessage(rt::vbOK, InsertDisc);
-        window->BurnButton(0).click();
+        const auto recorder = recorderAt(0);
+        recorder->EjectMedia();
+        recorder->CloseTray();
     }
     // Whether `lines` appear in the log in this order (others may lie between).
     ::testing::AssertionResult loggedInOrder(const QStringList &lines) const
@@ -453,34 +457,34 @@ TEST_F(Writes, OnlyPasDeMultisessionClosesTheDisc)
 
 TEST_F(Writes, ACdInsertedWhenADvdWasAskedIsRefusedUntilTheDvdIsBack)
 {
-    // The tray's closings bring: the detected DVD, then a CD, then the DVD again.
+    // The tray's closings bring: the detected DVD, then a CD (put in after the
+    // detection), then the DVD again.
     make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=CD-R,DVD+R medium=DVD+R "
                         "then medium=DVD+R then medium=CD-R then medium=DVD+R"));
     FrmMain &w = start();
     toBurnPage();
+    swapDisc();
     const QString refusal =
         QStringLiteral("Le média inséré (CD-R) est différent du média demandé (DVD-R ou RW) !");
-    responder.answerMessage(rt::vbOK, InsertDisc);
-    responder.answerMessage(rt::vbYes, refusal);
-    // The next pass does not ask for a disc: the CD is still in.
+    // The first pass takes the disc that is in, the second asks for another.
     responder.answerMessage(rt::vbYes, refusal);
     responder.answerMessage(rt::vbOK, InsertDisc);
     w.BurnButton(0).click();
 
     EXPECT_TRUE(loggedInOrder({QStringLiteral("Média présent dans le lecteur : CD-R"), refusal, QStringLiteral("Abandon !"),
-                               QStringLiteral("Média présent dans le lecteur : CD-R"), refusal, QStringLiteral("Abandon !"),
                                QStringLiteral("Média présent dans le lecteur : DVD+R"), Succeeded}));
     const auto &asked = responder.messages();
-    ASSERT_EQ(asked.size(), 5u);
-    EXPECT_EQ(asked[2].title, QStringLiteral("Média non compatible ou invalide"));
-    EXPECT_EQ(asked[2].prompt, refusal + QStringLiteral("\r\n\r\nVoulez-vois réintroduire un nouveau média ?"));
-    EXPECT_EQ(asked[2].style, rt::vbYesNo | rt::vbQuestion);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].title, QStringLiteral("Média non compatible ou invalide"));
+    EXPECT_EQ(asked[1].prompt, refusal + QStringLiteral("\r\n\r\nVoulez-vois réintroduire un nouveau média ?"));
+    EXPECT_EQ(asked[1].style, rt::vbYesNo | rt::vbQuestion);
     EXPECT_EQ(responder.pendingAnswers(), 0u);
 }
 
 TEST_F(Writes, ADiscThatCannotTakeTheBurnIsRefusedAndNoEndsWithoutALine)
 {
     // An appendable disc holds a first session; "too small" leaves it five blocks.
+    // Each is put in after the detection; the burn's first pass takes it as it is.
     const QString iso = makeIso();
     const QString session = QStringLiteral("medium=DVD+R data=") + iso;
     const QString nearlyFull = session + QStringLiteral(" capacity=%1").arg(QFileInfo(iso).size() / 2048 + 5);
@@ -503,8 +507,8 @@ TEST_F(Writes, ADiscThatCannotTakeTheBurnIsRefusedAndNoEndsWithoutALine)
              c.second);
         FrmMain &w = start();
         toBurnPage();
+        swapDisc();
         const QString refusal = QString::fromUtf8(c.refusal);
-        responder.answerMessage(rt::vbOK, InsertDisc);
         responder.answerMessage(rt::vbNo, refusal + QStringLiteral("\r\n\r\n") + QString::fromUtf8(c.question));
         w.BurnButton(0).click();
 
