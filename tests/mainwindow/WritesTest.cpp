@@ -16,6 +16,7 @@
 #include "platform/forms/Capture.h"
 #include "platform/runtime/App.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -367,6 +368,125 @@ TEST_F(Writes, WhileAWriteRunsTheWindowStaysAndNoOtherOperationStarts)
     EXPECT_TRUE(responder.unexpected().isEmpty()) << responder.unexpected().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(w.unload()); // and once it has ended the window closes again
 }
+
+// --- the chosen recorder, whatever came and went since start-up --------------
+
+// The operations a user starts on the chosen recorder, each with the answers it asks for.
+struct ChosenRecorderCase {
+    const char *name;
+    const char *medium;  // what the chosen recorder holds
+    bool erase;          // the erase, else a burn
+    bool data;           // the data burn (after a detection), else the ISO burn
+};
+void PrintTo(const ChosenRecorderCase &c, std::ostream *out) { *out << c.name; }
+
+class ChosenRecorder : public Writes, public testing::WithParamInterface<ChosenRecorderCase> {
+protected:
+    // Recorders b, c and d at start-up, c chosen (row 1), its disc detected for a data burn.
+    void startOnC()
+    {
+        iso_ = makeIso();
+        for (const char *other : {"b", "d"})
+            make(QString::fromLatin1(other) + QStringLiteral(" profiles=CD-R,DVD+R,DVD+RW medium=DVD+RW data=") + iso_);
+        make(QStringLiteral("c profiles=CD-R,DVD+R,DVD+RW ") + QString::fromLatin1(GetParam().medium));
+        FrmMain &w = start();
+        w.Combo1->setListIndex(1);
+        ASSERT_EQ(Dec::RecorderIndex, 1);
+        if (GetParam().data)
+            toBurnPage();
+    }
+    // After start-up a recorder is plugged in before the others, and another removed.
+    void plugInAAndRemoveD()
+    {
+        make(QStringLiteral("a profiles=CD-R,DVD+R,DVD+RW medium=DVD+RW data=") + iso_);
+        ASSERT_TRUE(QDir(folder(QStringLiteral("d"))).removeRecursively());
+    }
+    // Every byte a recorder keeps of its disc (a blank disc may have no sectors yet).
+    QByteArray discOf(const QString &name) const
+    {
+        QByteArray bytes;
+        for (const QString &file : {QStringLiteral("/state.json"), QStringLiteral("/medium.img")}) {
+            QFile content(folder(name) + file);
+            if (content.open(QIODevice::ReadOnly))
+                bytes += file.toUtf8() + content.readAll();
+        }
+        return bytes;
+    }
+    // Runs the operation; `reached`: the chosen recorder is there, so it asks for its disc.
+    void runOperation(bool reached)
+    {
+        FrmMain &w = *window;
+        if (GetParam().erase) {
+            responder.answerMessage(rt::vbYes, EraseWarning);
+            if (reached) {
+                responder.answerMessage(rt::vbOK, QStringLiteral("Merci de mettre le média à effacer"));
+                responder.answerMessage(rt::vbNo, EraseFull);
+            }
+            w.EraseDiscbutton->click();
+        } else if (GetParam().data) {
+            burn();
+        } else {
+            responder.answerFileDialog(QStringList{iso_});
+            if (reached)
+                responder.answerMessage(rt::vbOK, InsertDisc);
+            w.BurnISO->click();
+        }
+    }
+
+    QString iso_;
+};
+
+TEST_P(ChosenRecorder, TheOperationReachesTheChosenRecorderAndNoOther)
+{
+    startOnC();
+    plugInAAndRemoveD();
+    const QByteArray a = discOf(QStringLiteral("a")), b = discOf(QStringLiteral("b")), c = discOf(QStringLiteral("c"));
+    runOperation(true);
+
+    if (GetParam().erase) {
+        EXPECT_EQ(window->lblErase->caption(), QStringLiteral("Effacement réussi"));
+        EXPECT_EQ(savedMedium(QStringLiteral("c")).value(QStringLiteral("state")).toString(), QStringLiteral("blank"));
+    } else {
+        EXPECT_EQ(log().last(), Succeeded) << window->LogTxtBox->text().toStdString();
+        EXPECT_EQ(savedMedium(QStringLiteral("c")).value(QStringLiteral("state")).toString(), QStringLiteral("appendable"));
+    }
+    EXPECT_NE(discOf(QStringLiteral("c")), c);
+    EXPECT_EQ(discOf(QStringLiteral("a")), a);
+    EXPECT_EQ(discOf(QStringLiteral("b")), b);
+}
+
+TEST_P(ChosenRecorder, AChosenRecorderThatIsGoneIsRefusedClearlyAndNoOtherIsTouched)
+{
+    startOnC();
+    plugInAAndRemoveD();
+    ASSERT_TRUE(QDir(folder(QStringLiteral("c"))).removeRecursively());
+    const QByteArray a = discOf(QStringLiteral("a")), b = discOf(QStringLiteral("b"));
+    runOperation(false);
+
+    const QString unavailable = QStringLiteral("Ce lecteur est indisponible ou n'est pas un graveur.");
+    if (GetParam().erase) {
+        EXPECT_EQ(window->lblErase->caption(), unavailable);
+        EXPECT_TRUE(window->lblErase->visible());
+    } else {
+        const QStringList lines = log();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("Une erreur est survenue : "));
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("            ") + unavailable)) << lines.last().toStdString();
+        EXPECT_FALSE(lines.contains(Succeeded));
+        EXPECT_TRUE(window->BurnButton(0).visible() || !GetParam().data);
+        EXPECT_FALSE(window->BurnButton(2).visible());
+    }
+    EXPECT_EQ(discOf(QStringLiteral("a")), a);
+    EXPECT_EQ(discOf(QStringLiteral("b")), b);
+    EXPECT_EQ(platform::forms::Capture::holder(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ChosenRecorder,
+    testing::Values(ChosenRecorderCase{"DataBurn", "medium=DVD+R", false, true},
+                    ChosenRecorderCase{"IsoBurn", "medium=DVD+R", false, false},
+                    ChosenRecorderCase{"Erase", "medium=DVD+RW state=closed used=300", true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // --- burning a data disc ---------------------------------------------------
 
