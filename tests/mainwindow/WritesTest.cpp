@@ -560,6 +560,75 @@ TEST_F(Writes, TheSpeedIsTheFastestListedOneNotAboveTheUsersChoice)
     EXPECT_EQ(log().last(), Succeeded);
 }
 
+// The speeds a disc reports, in whatever order: the list shows them fastest first,
+// and the speed asked of the writer is the one the log names.
+struct SpeedCase {
+    const char *name;
+    const char *speeds;  // sectors per second, as the disc reports them
+    const char *chosen;  // the entry chosen in the list
+    int32_t requested;   // what the writer is asked for
+    const char *logged;  // the figure of the log
+};
+void PrintTo(const SpeedCase &c, std::ostream *out) { *out << c.name; }
+
+class WriteSpeeds : public Writes, public testing::WithParamInterface<SpeedCase> {
+protected:
+    // The detected disc's speed list, chosen as the case says; then the burn.
+    void burnAtTheChosenSpeed()
+    {
+        toBurnPage();
+        QStringList listed;
+        for (int i = 0; i < window->Combo2(2).listCount(); ++i)
+            listed << window->Combo2(2).list(i);
+        EXPECT_EQ(listed, (QStringList{QStringLiteral("16x"), QStringLiteral("8x"), QStringLiteral("4x")}));
+        EXPECT_EQ(window->Combo2(2).listIndex(), 0); // the fastest is chosen first
+        window->Combo2(2).setListIndex(int(listed.indexOf(QString::fromLatin1(GetParam().chosen))));
+        burn();
+        EXPECT_TRUE(log().contains(QStringLiteral("Vitesse de gravure retenue : %1x (Sélection utilisateur : %2) ")
+                                       .arg(QString::fromLatin1(GetParam().logged), QString::fromLatin1(GetParam().chosen))))
+            << window->LogTxtBox->text().toStdString();
+        EXPECT_EQ(log().last(), Succeeded);
+    }
+};
+
+TEST_P(WriteSpeeds, OnAnEmulatedRecorder)
+{
+    make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=DVD+R medium=DVD+R medium-speeds=") +
+         QString::fromLatin1(GetParam().speeds));
+    start();
+    burnAtTheChosenSpeed();
+    QFile writes(folder(QStringLiteral("dvd")) + QStringLiteral("/writes.log"));
+    ASSERT_TRUE(writes.open(QIODevice::ReadOnly));
+    const QJsonObject write = QJsonDocument::fromJson(writes.readLine()).object();
+    EXPECT_EQ(write.value(QStringLiteral("requestedSpeed")).toInt(), GetParam().requested);
+    EXPECT_EQ(write.value(QStringLiteral("speed")).toInt(), GetParam().requested);
+}
+
+TEST_P(WriteSpeeds, OnALibburnPseudoDrive)
+{
+    // libburn lists kilobytes per second: 1385 make 1x on a DVD, 2048 bytes a sector.
+    QStringList kilobytes;
+    for (const QString &speed : QString::fromLatin1(GetParam().speeds).split(QLatin1Char(',')))
+        kilobytes << QString::number((speed.toInt() * 2048 + 999) / 1000);
+    qputenv("DISCMASTER_LIBBURN_PSEUDO", QFile::encodeName(scratch(QStringLiteral("pseudo.iso"))));
+    qputenv("DISCMASTER_LIBBURN_PSEUDO_SPEEDS", kilobytes.join(QLatin1Char(',')).toLatin1());
+    start();
+    int32_t requested = 0;
+    whenLogged(QStringLiteral("Gravure en cours..."), [&] { requested = window->dataWriter1->RequestedWriteSpeed(); });
+    burnAtTheChosenSpeed();
+    qunsetenv("DISCMASTER_LIBBURN_PSEUDO_SPEEDS");
+    qputenv("DISCMASTER_LIBBURN_PSEUDO", "");
+    EXPECT_EQ(requested, GetParam().requested);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, WriteSpeeds,
+    testing::Values(SpeedCase{"SlowestFirstChosen8x", "2700,5400,10800", "8x", 5400, "8"},
+                    SpeedCase{"MixedChosen8x", "5400,10800,2700", "8x", 5400, "8"},
+                    SpeedCase{"FastestFirstChosen4x", "10800,5400,2700", "4x", 2700, "4"},
+                    SpeedCase{"SlowestFirstChosen16x", "2700,5400,10800", "16x", 10800, "16"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(Writes, OnlyPasDeMultisessionClosesTheDisc)
 {
     for (const int option : {0, 1, 2}) {
