@@ -629,6 +629,51 @@ INSTANTIATE_TEST_SUITE_P(
                     SpeedCase{"SlowestFirstChosen16x", "2700,5400,10800", "16x", 10800, "16"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(Writes, ADetectedDiscIsBurntWithoutBeingAskedForAgain)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    toBurnPage();
+    ASSERT_EQ(Dec::MediaType, 0);
+    ASSERT_EQ(tray(), QStringLiteral("closed"));
+    burn(); // no answer is scripted: a request for the disc would fail the test
+
+    EXPECT_EQ(log().last(), Succeeded);
+    EXPECT_EQ(log().count(QStringLiteral("Média présent dans le lecteur : DVD+R")), 1);
+    EXPECT_EQ(responder.messages().size(), 1u); // the detection's own request only
+    EXPECT_EQ(Dec::MediaType, 6);               // the detected family's recordable medium
+    EXPECT_EQ(w.Combo2(1).text(), QStringLiteral("Joliet"));
+}
+
+TEST_F(Writes, ADetectedDoubleLayerDvdTakesAnImageLargerThanASingleLayer)
+{
+    make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=DVD+R,DVD+R-DL medium=DVD+R-DL "
+                        "medium-speeds=2770"));
+    QFile large(scratch(QStringLiteral("folder/archive.bin")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64(5200) * 1000 * 1000)); // sparse
+    large.close();
+    FrmMain &w = start();
+    toBurnPage();
+    ASSERT_GT(Dec::SpaceUsedOnMedia, 4.7e9);
+    ASSERT_GT(Dec::MediaCapacity, 8e9);
+    // The write starts; the user stops it, so the test writes no gigabytes.
+    whenLogged(QStringLiteral("Gravure en cours..."), [&] { w.BurnButton(2).click(); });
+    burn();
+
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Média présent dans le lecteur : DVD+R Dual Layer")))
+        << w.LogTxtBox->text().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Création de l'image disque réalisée avec succès...")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Une erreur est survenue : ")));
+    EXPECT_EQ(lines.last(), QStringLiteral("Annulation de la gravure par l'utilisateur"));
+    EXPECT_EQ(Dec::MediaType, 8);
+    QFile writes(folder(QStringLiteral("dvd")) + QStringLiteral("/writes.log"));
+    ASSERT_TRUE(writes.open(QIODevice::ReadOnly));
+    const QJsonObject write = QJsonDocument::fromJson(writes.readLine()).object();
+    EXPECT_GT(write.value(QStringLiteral("sectors")).toDouble() * 2048, 5.2e9);
+    EXPECT_EQ(write.value(QStringLiteral("outcome")).toString(), QStringLiteral("stopped"));
+}
+
 TEST_F(Writes, OnlyPasDeMultisessionClosesTheDisc)
 {
     for (const int option : {0, 1, 2}) {
