@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gmock/gmock.h>
 
@@ -482,6 +483,82 @@ TEST_F(DiscMaster, AnImportFindsNothingInADamagedFirstSession)
     imaging::FileSystemImage image;
     image.setMultisessionInterfaces(session->forImage());
     EXPECT_NE(errorOf([&] { image.importFileSystem(); }), 0);
+}
+
+// A writing process killed at any step leaves a medium whose state reads, whose
+// earlier sessions import, and on which the next write continues them all.
+TEST_F(DiscMaster, AWritingProcessKilledAtAnyStepLeavesAConsistentMedium)
+{
+    const QString first = makeIso(QStringLiteral("FIRST"), 600);
+    struct Point {
+        const char *name;
+        WriteAction action;
+        int count;
+        bool completed; // the killed write's session was recorded complete
+    };
+    const Point points[] = {{"before the first sector", ValidatingMedia, 1, false},
+                            {"half-way", WritingData, 3, false},
+                            {"after the last sector", Finalization, 1, false},
+                            {"once complete", Completed, 1, true}};
+    for (const Point &point : points) {
+        SCOPED_TRACE(point.name);
+        make(QStringLiteral("r profiles=DVD+R medium=DVD+R data=") + first);
+        const QString medium = folder(QStringLiteral("r")) + QStringLiteral("/medium.img");
+        // The image of a second session, written by another process that dies.
+        const auto sessionImage = [&](const QString &tree, const QString &path) {
+            imaging::FileSystemImage image;
+            image.chooseImageDefaultsForMediaType(MediaDvdPlusR);
+            image.setFileSystemsToCreate(imaging::FsiFileSystemISO9660 | imaging::FsiFileSystemJoliet);
+            image.setMultisessionInterfaces(writerAt(0)->MultisessionInterfaces().front()->forImage());
+            image.importFileSystem();
+            image.root()->addTree(scratch(tree), false);
+            const auto result = image.createResultImage();
+            auto target = imaging::createStreamOnFile(path, imaging::StreamCreateWrite);
+            result->imageStream()->copyTo(*target, result->imageStream()->size());
+        };
+        writeFile(QStringLiteral("second/deuxieme.txt"), QByteArray(900000, '2'));
+        const QString second = scratch(QStringLiteral("second.img"));
+        sessionImage(QStringLiteral("second"), second);
+
+        QProcess writing;
+        writing.start(QStringLiteral(EMULATED_WRITE),
+                      {QStringLiteral("0"), second, QString::number(point.action), QString::number(point.count)});
+        QByteArray said;
+        while (!said.contains("paused") && writing.waitForReadyRead(30000))
+            said += writing.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("paused")) << said.constData() << writing.readAllStandardError().constData();
+        writing.kill(); // SIGKILL: nothing of the process runs any more
+        ASSERT_TRUE(writing.waitForFinished());
+
+        // The state reads, and the earlier sessions import.
+        const auto writer = writerAt(0);
+        EXPECT_EQ(writer->CurrentMediaStatus(), MediaStatusAppendable | MediaStatusNonEmptySession);
+        const auto session = writer->MultisessionInterfaces().front();
+        EXPECT_EQ(session->StartAddressOfPreviousSession() != 0, point.completed);
+        imaging::FileSystemImage imported;
+        imported.setMultisessionInterfaces(session->forImage());
+        ASSERT_EQ(errorOf([&] { imported.importFileSystem(); }), 0);
+        EXPECT_EQ(errorOf([&] { imported.root()->item(QStringLiteral("docs/readme.txt")); }), 0);
+        EXPECT_EQ(errorOf([&] { imported.root()->item(QStringLiteral("deuxieme.txt")); }) == 0, point.completed);
+
+        // The next write succeeds and holds every earlier file.
+        writeFile(QStringLiteral("third/troisieme.txt"), "trois\n");
+        const QString third = scratch(QStringLiteral("third.img"));
+        sessionImage(QStringLiteral("third"), third);
+        const int32_t start = writerAt(0)->MultisessionInterfaces().front()->NextWritableAddress();
+        auto stream = imaging::createStreamOnFile(third, imaging::StreamRead);
+        ASSERT_EQ(errorOf([&] { writerAt(0)->Write(*stream); }), 0);
+        QString listing;
+        ASSERT_EQ(run(QStringLiteral("xorriso"),
+                      {"-load", "sbsector", QString::number(start), "-indev", medium, "-find", "/", "-exec", "lsdl"},
+                      &listing),
+                  0)
+            << qPrintable(listing);
+        EXPECT_TRUE(listing.contains(QStringLiteral("/docs/readme.txt"))) << qPrintable(listing);
+        EXPECT_TRUE(listing.contains(QStringLiteral("/big.bin"))) << qPrintable(listing);
+        EXPECT_TRUE(listing.contains(QStringLiteral("/troisieme.txt"))) << qPrintable(listing);
+        EXPECT_EQ(listing.contains(QStringLiteral("/deuxieme.txt")), point.completed) << qPrintable(listing);
+    }
 }
 
 TEST_F(DiscMaster, WritesThatCannotStartAreRefused)
