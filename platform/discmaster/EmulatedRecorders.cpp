@@ -283,12 +283,11 @@ public:
         saveState(state);
 
         int64_t written = 0;
-        const auto finish = [&](Medium::State end, const char *outcome) {
-            const bool completed = std::strcmp(outcome, "completed") == 0;
-            m.sessions.back() = {job.startLba, written, !completed};
+        const auto finish = [&](Medium::State end, const QString &outcome) {
+            m.sessions.back() = {job.startLba, written, outcome != QLatin1String("completed")};
             m.state = end;
             saveState(state);
-            recordWrite(job, written, end == Medium::State::Closed, QString::fromLatin1(outcome));
+            recordWrite(job, written, end == Medium::State::Closed, outcome);
         };
         try {
             bool going = progress(ValidatingMedia, 0);
@@ -319,11 +318,11 @@ public:
             data.close();
             going = going && progress(Finalization, written) && (!d.verify || progress(Verifying, written));
             if (!going)
-                return finish(Medium::State::Appendable, "stopped");
-            finish(job.closeMedium ? Medium::State::Closed : Medium::State::Appendable, "completed");
+                return finish(Medium::State::Appendable, QStringLiteral("stopped"));
+            finish(job.closeMedium ? Medium::State::Closed : Medium::State::Appendable, QStringLiteral("completed"));
         } catch (const runtime::Error &) {
             data.close();
-            finish(Medium::State::Appendable, "failed");
+            finish(Medium::State::Appendable, QStringLiteral("failed"));
             throw;
         }
         progress(Completed, written);
