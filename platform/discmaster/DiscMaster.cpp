@@ -286,12 +286,15 @@ bool DiscFormat2::MediaHeuristicallyBlank() const
 // ---- multisession
 
 MultisessionSequential::MultisessionSequential(std::shared_ptr<Device> device, const Medium &medium)
-    : device_(std::move(device)), appendable_(medium.state == Medium::State::Appendable),
-      first_(lastComplete(medium) == nullptr),
-      previousStart_(first_ ? 0 : int32_t(lastComplete(medium)->start)),
-      previousLast_(first_ ? -1 : int32_t(lastComplete(medium)->start + lastComplete(medium)->blocks) - 1),
-      nextWritable_(int32_t(medium.usedBlocks())), freeSectors_(int32_t(medium.capacity - medium.usedBlocks()))
+    : device_(std::move(device)), appendable_(medium.state == Medium::State::Appendable), first_(true),
+      previousStart_(0), previousLast_(-1), nextWritable_(int32_t(medium.usedBlocks())),
+      freeSectors_(int32_t(medium.capacity - medium.usedBlocks()))
 {
+    if (const Session *previous = lastComplete(medium)) {
+        first_ = false;
+        previousStart_ = int32_t(previous->start);
+        previousLast_ = int32_t(previous->start + previous->blocks) - 1;
+    }
     std::copy_if(medium.sessions.begin(), medium.sessions.end(), std::back_inserter(damaged_),
                  [](const Session &session) { return session.damaged; });
 }
