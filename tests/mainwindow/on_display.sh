@@ -20,6 +20,12 @@ openbox --sm-disable >/dev/null 2>&1 &
 manager=$!
 # The window manager is ready once it names itself on the root window.
 while ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if ! kill -0 "$manager" 2>/dev/null; then
+        echo "the window manager did not start" >&2
+        kill "$server"
+        rm -rf "$work"
+        exit 1
+    fi
     sleep 0.05
 done
 QT_QPA_PLATFORM=xcb "$@"
