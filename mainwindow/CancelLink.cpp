@@ -31,6 +31,7 @@
 
 #include "common/Dec.h"
 #include "common/IMAPI_2.h"
+#include "common/RecorderEnumeration.h"
 #include "common/SizeAndPaths.h"
 
 #include "platform/forms/Buttons.h"
@@ -177,12 +178,9 @@ void FrmMain::connectRecorder(bool onlyInitialisation, bool logRecorder)
     ShowLog(QStringLiteral("Connection au graveur..."), -1);
     if (onlyInitialisation)
         ShowLog(QStringLiteral("Initialisation..."), -1);
-    IMAPI_2::DiscMaster = std::make_shared<platform::discmaster::MsftDiscMaster2>();
-    const auto recorder = std::make_shared<platform::discmaster::MsftDiscRecorder2>();
-    const QString id = IMAPI_2::DiscMaster->Item(Combo1->listIndex());
     if (logRecorder)
         ShowLog(QStringLiteral("Initialisation du graveur..."));
-    recorder->InitializeDiscRecorder(id);
+    const auto recorder = OpenRecorder(Combo1->listIndex());
     dataWriter1 = std::make_shared<MsftDiscFormat2Data>();
     dataWriter1->setRecorder(recorder);
     dataWriter1->setClientName(QStringLiteral("Kalvenor"));

@@ -6,9 +6,14 @@
 // ejects the disc. Every end gives the page back its starters.
 //
 // Choices of our own:
-// - No disc type known yet (MediaType 0): the medium asked for is the recordable
-//   type of the chosen disc type's family (BD-R, DVD+R or CD-R), so the family
-//   test has a family to compare with.
+// - The recorder is opened by the chosen row's unique identifier (OpenRecorder):
+//   the medium check and the write reach the same drive, whatever was plugged in
+//   or removed since start-up; a chosen recorder that is gone ends the burn with
+//   the text of an unavailable recorder in the log.
+// - No disc type known yet (MediaType 0, after a detection): the medium asked for
+//   is the recordable type of the detected disc's family and layer count (BD-R,
+//   DVD+R, DVD+R double layer or CD-R), so the family test has a family to
+//   compare with; the first pass takes the detected disc without asking for it.
 // - A medium that reports no write speeds is taken as one whose speeds carry no
 //   factor: the number chosen in the speed list is used as it stands, "Maximum"
 //   writes at maximum speed, and no entry is read that is not there.
@@ -152,7 +157,7 @@ void FrmMain::BurnButton_Click(int Index)
         std::vector<WriteSpeedEntry> WriteSpeeds;
         bool AskInsert = false;
         if (Dec::MediaType == 0) {
-            Dec::MediaType = requestedMediaOf(Dec::DiscType);
+            Dec::MediaType = detectedMedium_ != 0 ? detectedMedium_ : requestedMediaOf(Dec::DiscType);
             AskInsert = true;
         }
         QString ExpectedMediaText;

@@ -6,9 +6,14 @@
 // update, tray closing or choice does not stop the erase; only an unsupported
 // medium or a failed erase does. A failure always shows its status text, also
 // when it comes before the label was first shown.
+//
+// The recorder is opened by the chosen row's unique identifier (OpenRecorder), so
+// a drive plugged in or removed since start-up never makes the erase reach
+// another drive; a chosen recorder that is gone ends it with the text of an
+// unavailable recorder.
 #include "FrmMain.h"
 
-#include "common/IMAPI_2.h"
+#include "common/RecorderEnumeration.h"
 
 #include "platform/forms/Capture.h"
 #include "platform/runtime/Dialogs.h"
@@ -18,7 +23,6 @@ namespace mainwindow {
 
 using namespace common;
 using platform::discmaster::MsftDiscFormat2Erase;
-using platform::discmaster::MsftDiscMaster2;
 using platform::discmaster::MsftDiscRecorder2;
 namespace Capture = platform::forms::Capture;
 namespace rt = platform::runtime;
@@ -27,6 +31,7 @@ namespace {
 
 const QString Title = QStringLiteral("Effacement d'un média réinscriptible");
 const QString ClientName = QStringLiteral("fnErase_");
+const QString Failed = QStringLiteral("Erreur au cours de la procédure d'effacement !");
 
 } // namespace
 
@@ -40,12 +45,12 @@ void FrmMain::EraseDiscbutton_Click()
         return;
 
     bool captured = false;
-    const auto failureExit = [&] {
+    const auto failureExit = [&](const QString &text = Failed) {
         if (captured)
             Capture::release();
         if (DataEraser && DataEraser->Recorder())
             rt::ignoreFailure([&] { DataEraser->Recorder()->ReleaseExclusiveAccess(); });
-        lblErase->setCaption(QStringLiteral("Erreur au cours de la procédure d'effacement !"));
+        lblErase->setCaption(text);
         lblErase->setVisible(true);
     };
 
@@ -54,9 +59,7 @@ void FrmMain::EraseDiscbutton_Click()
         const int i = Combo1->listIndex();
         if (i == -1)
             return failureExit();
-        IMAPI_2::DiscMaster = std::make_shared<MsftDiscMaster2>();
-        recorder = std::make_shared<MsftDiscRecorder2>();
-        recorder->InitializeDiscRecorder(IMAPI_2::DiscMaster->Item(i));
+        recorder = OpenRecorder(i);
         DataEraser = std::make_shared<MsftDiscFormat2Erase>();
         QObject::connect(DataEraser.get(), &MsftDiscFormat2Erase::Update, DataEraser.get(),
                          [this](QObject *object, int32_t elapsed, int32_t total) {
@@ -64,8 +67,8 @@ void FrmMain::EraseDiscbutton_Click()
                          });
         DataEraser->setRecorder(recorder);
         DataEraser->setClientName(ClientName);
-    } catch (const rt::Error &) {
-        return failureExit();
+    } catch (const rt::Error &error) {
+        return failureExit(error.description() == UnavailableRecorderText ? UnavailableRecorderText : Failed);
     }
 
     // From here a failing step is passed over; the tray is closed once more when any did.

@@ -393,6 +393,7 @@ void FrmMain::QorvKnob2_Click(int Index)
 void FrmMain::PrepareDiscType(int16_t &t)
 {
     Dec::MediaType = 0;
+    detectedMedium_ = 0;
     for (SorlFrame &frame : SorlFrame1)
         frame.setLeft(FrameParked);
     if (SorlFrame1.exists(t))
@@ -447,7 +448,7 @@ bool FrmMain::DetectInsertedDisc(int16_t &t)
     const bool known = Dec::RecorderIndex >= 0 && size_t(Dec::RecorderIndex) < IMAPI_2::Recorders.size();
     const QString text = known ? CheckRecorderAndMedia(IMAPI_2::Recorders[size_t(Dec::RecorderIndex)], speeds, true,
                                                        &Dec::FreeSpaceOnMedia, &sessionImported, &mediaBlank, true)
-                               : QStringLiteral("Ce lecteur est indisponible ou n'est pas un graveur.");
+                               : UnavailableRecorderText;
 
     setMousePointer(vbDefault);
     Frame3DWait->setTop(WaitParked);
@@ -485,8 +486,9 @@ bool FrmMain::DetectInsertedDisc(int16_t &t)
     Combo2(1).setListIndex(format.fileSystem);
     Combo2(1).setEnabled(format.fileSystemEnabled);
     ShowWaitBar(false);
-    // The medium a burn then asks for: the family's recordable type.
-    Dec::MediaType = format.mediaType;
+    // The burn derives the medium it asks for from the detected disc: 8 is DVD+R double layer.
+    detectedMedium_ = family == Dec::Dvd && s.contains(QLatin1String("Dual Layer")) ? int16_t(8) : format.mediaType;
+    Dec::MediaType = 0;
     return true;
 }
 

@@ -17,8 +17,9 @@
 // Faults of the original behaviour mended here:
 // - A detection whose text names no writable medium (an unavailable or
 //   unsupported recorder, an empty drive) is refused like an empty recorder.
-// - A detection sets MediaType to the requested medium of the detected family
-//   (18 Blu-ray, 6 DVD, 2 CD), so that a burn has an expected medium.
+// - A detection leaves MediaType 0; the burn's first pass then asks for the
+//   recordable medium of the detected family and layer count (18 Blu-ray, 6 DVD,
+//   8 double-layer DVD, 2 CD), without asking for the disc again.
 // - A tab pressed on the tab pages parks every burn-data page before it shows
 //   its own, so no burn-data page can stay in view behind the tab pages.
 // - A capacity of 0 shows an empty gauge instead of dividing by zero.
@@ -258,8 +259,9 @@ private:
     [[noreturn]] void cancelWindowUnreachable(const platform::runtime::Error &failure);
     // Waits up to `milliseconds` for the cancel window to end, then ends it.
     void endCancelWindow(int milliseconds);
-    // Opens the chosen recorder for a write, the log starting afresh, and makes its
-    // data writer with the progress going to dataWriter1_Update.
+    // Opens the chosen recorder for a write by its row's unique identifier, the log
+    // starting afresh, and makes its data writer with the progress going to
+    // dataWriter1_Update.
     void connectRecorder(bool onlyInitialisation, bool logRecorder);
     // A refused medium: logged, shown in the status and asked about; true for another try.
     bool askAnotherMedium(const QString &refusal, const QString &question);
@@ -278,6 +280,9 @@ private:
     void resetAfterBurn();
 
     bool operationRunning_ = false;
+    // The recordable medium of the detected disc's family and layer count, which
+    // a burn after the detection asks for; 0 when the disc type was chosen.
+    int16_t detectedMedium_ = 0;
     // Of dataWriter1_Update, for the window's lifetime.
     bool CancelHandled = false;
     bool WritingLogged = false;

@@ -6,6 +6,9 @@
 //
 // Every end after the recorder was taken gives the exclusive access back, and
 // every end after the mouse was captured releases it, whatever ended the burn.
+// The recorder is opened by the chosen row's unique identifier, as for the data
+// burn: a chosen recorder that is gone ends the burn with its log line and no
+// other drive is touched.
 #include "FrmMain.h"
 
 #include "common/Dec.h"

@@ -2,23 +2,78 @@
 
 #include "Window.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
+
+#include <memory>
 
 namespace platform::forms {
 
 namespace {
 
-Window *current = nullptr;
+// While a window holds the capture, takes the mouse events that Qt delivers to
+// the program's other widgets and gives them to the holder, at the same place on
+// the screen in the holder's coordinates. A modal dialog shown meanwhile keeps
+// its own mouse, as the platform ends a capture when one opens.
+class Router final : public QObject {
+public:
+    explicit Router(Window &holder) : holder_(holder)
+    {
+        if (qApp)
+            qApp->installEventFilter(this);
+    }
+    ~Router() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+
+    Window &holder() const { return holder_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            break;
+        default:
+            return false;
+        }
+        QWidget *target = holder_.widget();
+        if (!target || !watched->isWidgetType() || routing_)
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == target || target->isAncestorOf(widget))
+            return false;
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && (modal == widget || modal->isAncestorOf(widget)))
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        QMouseEvent routed(mouse->type(), target->mapFromGlobal(mouse->globalPosition()), mouse->globalPosition(),
+                           mouse->button(), mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+        routing_ = true;
+        QCoreApplication::sendEvent(target, &routed);
+        routing_ = false;
+        return true;
+    }
+
+private:
+    Window &holder_;
+    bool routing_ = false;
+};
+
+std::unique_ptr<Router> router;
 int watcher = 0;
 
 void drop()
 {
-    if (!current)
+    if (!router)
         return;
-    if (QWidget *widget = current->widget(); widget && QWidget::mouseGrabber() == widget)
-        widget->releaseMouse();
-    current->destroying.disconnect(watcher);
-    current = nullptr;
+    router->holder().destroying.disconnect(watcher);
+    router.reset();
 }
 
 } // namespace
@@ -26,13 +81,11 @@ void drop()
 int32_t Capture::take(Window &window)
 {
     const int32_t previous = holder();
-    if (current == &window)
+    if (router && &router->holder() == &window)
         return previous;
     drop();
-    current = &window;
-    watcher = window.destroying.connect([] { current = nullptr; });
-    if (QWidget *widget = window.widget(); widget && widget->isVisible())
-        widget->grabMouse();
+    router = std::make_unique<Router>(window);
+    watcher = window.destroying.connect([] { router.reset(); });
     return previous;
 }
 
@@ -47,6 +100,6 @@ int32_t Capture::take(int32_t hWnd)
 
 void Capture::release() { drop(); }
 
-int32_t Capture::holder() { return current ? current->hWnd() : 0; }
+int32_t Capture::holder() { return router ? router->holder().hWnd() : 0; }
 
 } // namespace platform::forms

@@ -1,6 +1,10 @@
-// The mouse capture: while a window holds it, the mouse's input goes to that
-// window only. One holder at a time in the process; taking it from another
-// window moves it; a holder that goes away gives it back.
+// The mouse capture: while a window holds it, the mouse's input to the program's
+// windows goes to that window only. One holder at a time in the process; taking
+// it from another window moves it; a holder that goes away gives it back.
+//
+// The capture lives inside the process: the mouse events of the program's other
+// windows are handed to the holder, the display's pointer is never grabbed, so
+// every other program (the cancel window among them) keeps its own input.
 #pragma once
 
 #include <cstdint>

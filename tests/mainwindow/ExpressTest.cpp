@@ -170,7 +170,7 @@ TEST_F(Express, TheInsertedDiscIsDetectedAndStartsAnEmptyList)
     const double free = Dec::FreeSpaceOnMedia.toDouble();
     EXPECT_GT(free, 4e9);
     EXPECT_EQ(Dec::DiscType, Dec::Dvd);
-    EXPECT_EQ(Dec::MediaType, 6);
+    EXPECT_EQ(Dec::MediaType, 0);
     EXPECT_EQ(Dec::MediaCapacity, free);
     EXPECT_EQ(w.Label5->caption(), QStringLiteral("DVD+R - Place disponible : ") + common::SizeTextMoGo(free));
     EXPECT_EQ(w.Label10->caption(), common::SizeTextMoGo(free));

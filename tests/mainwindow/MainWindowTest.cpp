@@ -320,10 +320,10 @@ TEST_F(MainWindow, ABlankDvdIsDetected)
     EXPECT_EQ(Dec::MediaCapacity, free);
     EXPECT_EQ(w.Label10->caption(), common::SizeTextMoGo(free));
     EXPECT_EQ(Dec::DiscType, Dec::Dvd);
-    EXPECT_EQ(Dec::MediaType, 6);
+    EXPECT_EQ(Dec::MediaType, 0); // the burn derives the medium it asks for from the detected disc
     ASSERT_EQ(w.Combo2(2).listCount(), 2);
-    EXPECT_EQ(w.Combo2(2).list(0), QStringLiteral("4x"));
-    EXPECT_EQ(w.Combo2(2).list(1), QStringLiteral("8x"));
+    EXPECT_EQ(w.Combo2(2).list(0), QStringLiteral("8x")); // fastest first, and chosen
+    EXPECT_EQ(w.Combo2(2).list(1), QStringLiteral("4x"));
     EXPECT_EQ(w.Combo2(2).listIndex(), 0);
     EXPECT_EQ(w.Combo2(1).text(), QStringLiteral("Joliet"));
     EXPECT_FALSE(w.Combo2(0).enabled());
@@ -340,7 +340,7 @@ TEST_F(MainWindow, ABlankDvdIsDetected)
 struct Detected {
     const char *name;
     const char *description;
-    int16_t discType, mediaType;
+    int16_t discType;
     const char *dataMode, *fileSystem;
     bool dataModeEnabled, fileSystemEnabled;
     int multiSession; // the option chosen
@@ -348,7 +348,7 @@ struct Detected {
 
 class MainWindowDetection : public MainWindow, public testing::WithParamInterface<Detected> {};
 
-// Each family of media sets its disc type, the medium a burn asks for and the image's choices.
+// Each family of media sets its disc type and the image's choices; the medium a burn asks for stays to be derived.
 TEST_P(MainWindowDetection, SetsTheFamilysChoices)
 {
     const Detected &d = GetParam();
@@ -356,7 +356,7 @@ TEST_P(MainWindowDetection, SetsTheFamilysChoices)
     FrmMain &w = startOnFolder();
     detect();
     EXPECT_EQ(Dec::DiscType, d.discType);
-    EXPECT_EQ(Dec::MediaType, d.mediaType);
+    EXPECT_EQ(Dec::MediaType, 0);
     EXPECT_EQ(w.Combo2(0).text(), QString::fromUtf8(d.dataMode));
     EXPECT_EQ(w.Combo2(0).enabled(), d.dataModeEnabled);
     EXPECT_EQ(w.Combo2(1).text(), QString::fromUtf8(d.fileSystem));
@@ -367,8 +367,8 @@ TEST_P(MainWindowDetection, SetsTheFamilysChoices)
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, MainWindowDetection,
-    testing::Values(Detected{"BlankCd", "r profiles=CD-R medium=CD-R", 2, 2, "Mode 2 / XA", "Joliet", true, true, 0},
-                    Detected{"BlankBluRay", "r profiles=BD-R medium=BD-R", 0, 18, "Mode 1", "UDF", false, false, 0}),
+    testing::Values(Detected{"BlankCd", "r profiles=CD-R medium=CD-R", 2, "Mode 2 / XA", "Joliet", true, true, 0},
+                    Detected{"BlankBluRay", "r profiles=BD-R medium=BD-R", 0, "Mode 1", "UDF", false, false, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, AGreyFormatButtonIgnoresItsClick)
