@@ -93,7 +93,7 @@ void choose(SorlOptionButton &option) { option.dispatchSet(outside::dispidOption
 
 } // namespace
 
-FrmMain::FrmMain(const Build &build, QString commandLine) : build_(build), commandLine_(std::move(commandLine))
+FrmMain::FrmMain(const Build &build, QStringList arguments) : build_(build), arguments_(std::move(arguments))
 {
     layOut();
     connectWriteHandlers();
@@ -109,7 +109,7 @@ void FrmMain::Form_Load()
 {
     CommandLine command;
     if (build_.folderVariant) {
-        command = parseCommandLine(commandLine_);
+        command = parseCommandLine(arguments_);
         takeFolderToBurn(command);
     }
     FirstActivation = true;

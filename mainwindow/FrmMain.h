@@ -73,8 +73,8 @@ constexpr double WaitParked = 26550;
 
 class FrmMain : public platform::forms::Form {
 public:
-    // `commandLine`: the program's arguments joined by one blank (CommandLine.h).
-    FrmMain(const Build &build, QString commandLine);
+    // `arguments`: the program's arguments after its own path (CommandLine.h).
+    FrmMain(const Build &build, QStringList arguments);
     ~FrmMain() override;
 
     void ShowLog(const QString &strLog, int16_t LogClear = 0);
@@ -273,7 +273,7 @@ private:
     bool WritingLogged = false;
 
     const Build &build_;
-    QString commandLine_;
+    QStringList arguments_;
     std::unique_ptr<FileList> fileList_;
     std::unique_ptr<BurnPageView> burnPage_;
     std::unique_ptr<ImageBuilder> imageBuilder_;

@@ -39,7 +39,7 @@ protected:
     Express() : WriteScenarioFixture(ambriselBuild()) { writeFile(QStringLiteral("items/notes.txt"), QByteArray(1500, 'x')); }
 
     // Starts the program as its main does: without a command line.
-    FrmMain &start() { return startWith(QString()); }
+    FrmMain &start() { return startWith({}); }
 
     // Adds the file notes.txt with "Ajouter un fichier".
     void addNotes()

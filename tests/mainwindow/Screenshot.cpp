@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     platform::runtime::setDialogResponder(&answers);
     platform::runtime::App::setTitle(QStringLiteral("Dunmarel"));
 
-    mainwindow::FrmMain window(mainwindow::dunmarelBuild(), QLatin1Char('"') + QString::fromLocal8Bit(argv[2]) + QLatin1Char('"'));
+    mainwindow::FrmMain window(mainwindow::dunmarelBuild(), {QString::fromLocal8Bit(argv[2])});
     platform::forms::Program::runHandler([&] { window.show(); });
     if (!window.loaded())
         return 1;

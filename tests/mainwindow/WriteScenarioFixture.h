@@ -39,10 +39,10 @@ protected:
         qunsetenv("CANCELBUTTON_TEST_HOOKS");
     }
 
-    // Starts the program on `commandLine` as its main does.
-    mainwindow::FrmMain &startWith(const QString &commandLine)
+    // Starts the program on `arguments` as its main does.
+    mainwindow::FrmMain &startWith(const QStringList &arguments)
     {
-        window = std::make_unique<mainwindow::FrmMain>(build_, commandLine);
+        window = std::make_unique<mainwindow::FrmMain>(build_, arguments);
         platform::forms::Program::runHandler([&] { window->show(); });
         return *window;
     }
