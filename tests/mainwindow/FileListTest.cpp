@@ -223,6 +223,42 @@ TEST_F(ItemsTest, TheNewFolderDialogOffersTheFolderRowsAndRefusesABlankName)
     EXPECT_EQ(common::Dec::NewFolderName, QStringLiteral("Photos/New/x/"));
 }
 
+TEST_F(ItemsTest, NamesThatCannotBeFoldersAreRefusedAndTheDialogStaysOpen)
+{
+    struct Case {
+        QString name, message;
+    };
+    const QList<Case> refused{
+        {QStringLiteral(".."), QStringLiteral("« .. » ne peut pas être le nom d'un répertoire.")},
+        {QStringLiteral(".  "), QStringLiteral("« . » ne peut pas être le nom d'un répertoire.")},
+        {QStringLiteral("a/b"), QStringLiteral("Le nom d'un répertoire ne peut pas contenir « / ».")},
+        {QStringLiteral("/"), QStringLiteral("Le nom d'un répertoire ne peut pas contenir « / ».")},
+    };
+    for (const Case &c : refused)
+        responder.answerMessage(rt::vbOK, c.message);
+    forms::Program::setModalDriver([&](forms::Form &shown) {
+        auto &dialog = dynamic_cast<FrmMakeDir &>(shown);
+        for (const Case &c : refused) {
+            dialog.Text1->setText(c.name);
+            dialog.Command2->click();
+            EXPECT_TRUE(dialog.loaded()) << c.name.toStdString();
+            EXPECT_EQ(dialog.Text1->selLength(), c.name.size()) << "the name is selected for retyping";
+            EXPECT_EQ(common::Dec::NewFolderName, QString());
+        }
+        // Names that only look alike are folders like any other.
+        dialog.Text1->setText(QStringLiteral("...\\ .a"));
+        dialog.Command2->click();
+    });
+    {
+        FrmMakeDir dialog(ListFile);
+        dialog.show(forms::vbModal, &window);
+    }
+    ASSERT_EQ(responder.messages().size(), size_t(refused.size()));
+    EXPECT_TRUE(responder.unexpected().isEmpty()) << responder.unexpected().join(u'\n').toStdString();
+    EXPECT_EQ(responder.messages().front().style, rt::vbExclamation);
+    EXPECT_EQ(common::Dec::NewFolderName, QStringLiteral("...\\ .a/"));
+}
+
 TEST_F(ItemsTest, PathHelpersOfTheList)
 {
     EXPECT_EQ(getFileNameOutofFilePath(QStringLiteral("/a/b.txt"), 0), QStringLiteral("/a/"));
