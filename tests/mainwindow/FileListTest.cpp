@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +37,30 @@ void answerMakeDir(QString parent, QString name, bool ok = true)
         dialog.Text1->setText(name);
         (ok ? dialog.Command2 : dialog.Command1)->click();
     });
+}
+
+// Gives the calling process (a single-threaded child) a mount namespace of its
+// own, as root or as the root of a new user namespace; false when the system
+// allows neither.
+bool ownMountNamespace()
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid != 0 && ::unshare(CLONE_NEWUSER) != 0)
+        return false;
+    if (uid != 0) {
+        auto write = [](const char *file, const QByteArray &text) {
+            const int fd = ::open(file, O_WRONLY);
+            const bool done = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+            if (fd >= 0)
+                ::close(fd);
+            return done;
+        };
+        if (!write("/proc/self/setgroups", "deny") || !write("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+            !write("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return false;
+    }
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 } // namespace
@@ -295,6 +322,30 @@ TEST_F(ItemsTest, TheFolderIntakeListsTheVisibleEntriesAtTheRoot)
     EXPECT_EQ(row(1), QStringLiteral("Sub/|FD|") + common::SizeText(7.0) + QStringLiteral("|Dossier|") + folder + QStringLiteral("Sub/|Sub/|7"));
     EXPECT_EQ(row(2), QStringLiteral("one.txt|F3|") + common::SizeText(1.0) + QStringLiteral("|Fichier|") + folder + QStringLiteral("one.txt|one.txt|1"));
     EXPECT_EQ(SpaceUsedOnMedia, 8);
+}
+
+TEST_F(ItemsTest, AMountPointInsideTheFolderIsListedAsAFolderWithoutAQuestion)
+{
+    // Only the folder chosen to burn can be a whole disk: what lies in it is
+    // content, whatever file system holds it ("/dev" holds "/dev/pts").
+    writeFile(QStringLiteral("burn/one.txt"), "1");
+    QDir().mkpath(scratch(QStringLiteral("burn/disque")));
+    const QByteArray mountPoint = QFile::encodeName(scratch(QStringLiteral("burn/disque")));
+    EXPECT_EXIT(
+        {
+            if (!ownMountNamespace() || ::mount("none", mountPoint.constData(), "tmpfs", 0, "size=1m") != 0)
+                ::_exit(3);
+            writeFile(QStringLiteral("burn/disque/deux.txt"), "22");
+            if (!isDriveRoot(QString::fromUtf8(mountPoint)))
+                ::_exit(4);
+            QString folder = scratch(QStringLiteral("burn"));
+            const bool listed = list->LoadFolderContent(folder, [] { SpaceUsedOnMedia = 0; });
+            const bool asked = !responder.messages().empty();
+            const bool rowed = rows() == 2 && ListFile.listItems().item(1).text() == QLatin1String("disque/") &&
+                               SpaceUsedOnMedia == 3;
+            ::_exit(listed && !asked && rowed ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ItemsTest, AFolderWithNothingToBurnOrThatCannotBeReadIsRefused)
