@@ -37,10 +37,12 @@ FrmMakeDir::FrmMakeDir(const ListView &ListFile) : ListFile_(ListFile)
     setBorderStyle(vbFixedSingle);
     setMinButton(false);
     setMaxButton(false);
-    setControlBox(false);
+    // The close box is the one title-bar button a desktop window keeps; closing
+    // answers like "Annuler" (NewFolderName stays "").
     setShowInTaskbar(false);
     setStartUpPosition(vbStartUpOwner);
-    move(0, 0, 6900, 2490);
+    // The area the controls were placed in: 225 twips spare on either side.
+    setClientSize(6900, 2490);
 
     Label2 = &add<Label>(QStringLiteral("Label2"));
     Label2->setCaption(QStringLiteral("Choisir le répertoire racine :"));

@@ -17,6 +17,8 @@
 #include "platform/runtime/App.h"
 #include "platform/settings/Settings.h"
 
+#include "tests/support/FormLayout.h"
+
 #include <QDateTime>
 
 #include <memory>
@@ -120,6 +122,22 @@ TEST_F(Express, TheWindowHasNoFolderControlsAndTheRecorderListAtWindowLevel)
     EXPECT_EQ(w.Combo1->left(), 7200);
     EXPECT_EQ(w.Combo1->top(), 90);
     EXPECT_EQ(w.Label1->left(), 6300);
+}
+
+TEST_F(Express, EveryControlInViewLiesInsideTheWindowOnEveryPage)
+{
+    make(AllFormats);
+    FrmMain &w = start();
+    EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << "disc-format page";
+    w.NextButton->click();
+    EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << "options page";
+    w.PreviousButton->click();
+    w.QorvKnob2(1).click();
+    ASSERT_EQ(Dec::BurnDataMode, 1);
+    for (const char *page : {"burn settings", "list", "burn"}) {
+        EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << page;
+        w.NextButton->click();
+    }
 }
 
 struct Format {

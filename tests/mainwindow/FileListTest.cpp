@@ -9,6 +9,9 @@
 #include "platform/forms/Program.h"
 #include "platform/runtime/Dialogs.h"
 
+#include "tests/support/FormLayout.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QThread>
 
@@ -284,6 +287,34 @@ TEST_F(ItemsTest, NamesThatCannotBeFoldersAreRefusedAndTheDialogStaysOpen)
     EXPECT_TRUE(responder.unexpected().isEmpty()) << responder.unexpected().join(u'\n').toStdString();
     EXPECT_EQ(responder.messages().front().style, rt::vbExclamation);
     EXPECT_EQ(common::Dec::NewFolderName, QStringLiteral("...\\ .a/"));
+}
+
+TEST_F(ItemsTest, TheNewFolderDialogHoldsItsControlsAndOnlyACloseBox)
+{
+    bool seen = false;
+    forms::Program::setModalDriver([&](forms::Form &shown) {
+        seen = true;
+        EXPECT_EQ(shown.scaleWidth(), 6900);
+        EXPECT_EQ(shown.scaleHeight(), 2490);
+        EXPECT_EQ(testsupport::controlsOutside(shown), QStringList());
+        EXPECT_TRUE(shown.controlBox());
+        EXPECT_FALSE(shown.minButton());
+        EXPECT_FALSE(shown.maxButton());
+        const Qt::WindowFlags flags = shown.widget()->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        // The close box answers like "Annuler".
+        dynamic_cast<FrmMakeDir &>(shown).Text1->setText(QStringLiteral("x"));
+        shown.widget()->close();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shown.loaded());
+    });
+    {
+        FrmMakeDir dialog(ListFile);
+        dialog.show(forms::vbModal, &window);
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(common::Dec::NewFolderName, QString());
 }
 
 TEST_F(ItemsTest, PathHelpersOfTheList)

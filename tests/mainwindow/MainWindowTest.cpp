@@ -12,6 +12,8 @@
 #include "platform/runtime/App.h"
 #include "platform/settings/Settings.h"
 
+#include "tests/support/FormLayout.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -335,6 +337,24 @@ TEST_F(MainWindow, ABlankDvdIsDetected)
     EXPECT_EQ(top(w.BurnDataContainer1(0)), PageInView);
     EXPECT_EQ(w.Frame3DWait->top(), WaitParked);
     EXPECT_FALSE(w.Qorv7BarWait1->visible());
+}
+
+TEST_F(MainWindow, EveryControlInViewLiesInsideTheWindowOnEveryPage)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    EXPECT_EQ(w.scaleWidth(), 10755);
+    EXPECT_EQ(w.scaleHeight(), 7605);
+    EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << "disc-format page";
+    w.NextButton->click();
+    EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << "options page";
+    w.PreviousButton->click();
+    detect();
+    ASSERT_EQ(BurnDataMode, 1);
+    for (const char *page : {"burn settings", "list", "burn"}) {
+        EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << page;
+        w.NextButton->click();
+    }
 }
 
 struct Detected {
