@@ -3,6 +3,7 @@
 #include "FrmMain.h"
 
 #include "platform/dde/FormLinks.h"
+#include "platform/forms/Translations.h"
 #include "platform/runtime/App.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    platform::forms::loadQtTranslations();
     platform::dde::FormLinks links; // the cancel window's link
     platform::runtime::App::setTitle(QStringLiteral("Ambrisel"));
     mainwindow::FrmMain window(mainwindow::ambriselBuild(), {});

@@ -2,7 +2,10 @@
 // becomes the rows of the list, so that the disc's root holds that content.
 // Entries are listed by name, folders first; hidden ones (a name beginning with
 // ".") and anything that is neither a folder nor a file (sockets, devices,
-// dangling links) are left out.
+// dangling links) are left out. Only the folder chosen to burn can be a whole
+// disk: a folder inside it is content, also where another file system is mounted
+// on it ("/dev/pts" in "/dev"), so the listing adds its folders without PutDir's
+// whole-disk question.
 #include "FileList.h"
 
 #include "common/Dec.h"
@@ -34,7 +37,7 @@ bool FileList::LoadFolderContent(QString &path, const std::function<void()> &res
         for (const QFileInfo &entry : entries) {
             QString full = base + entry.fileName();
             if (entry.isDir())
-                PutDir(full);
+                addFolderFromDisk(full);
             else
                 PutFile(full);
         }

@@ -93,7 +93,7 @@ void choose(SorlOptionButton &option) { option.dispatchSet(outside::dispidOption
 
 } // namespace
 
-FrmMain::FrmMain(const Build &build, QString commandLine) : build_(build), commandLine_(std::move(commandLine))
+FrmMain::FrmMain(const Build &build, QStringList arguments) : build_(build), arguments_(std::move(arguments))
 {
     layOut();
     connectWriteHandlers();
@@ -109,7 +109,7 @@ void FrmMain::Form_Load()
 {
     CommandLine command;
     if (build_.folderVariant) {
-        command = parseCommandLine(commandLine_);
+        command = parseCommandLine(arguments_);
         takeFolderToBurn(command);
     }
     FirstActivation = true;
@@ -333,7 +333,13 @@ void FrmMain::Combo1_Click()
 {
     Dec::RecorderIndex = int16_t(Combo1->listIndex());
     SetBurnPossibilities(Dec::RecorderIndex);
-    platform::settings::SaveSetting(build_.appName, QStringLiteral("Drive"), QStringLiteral("Default"), Combo1->text());
+    try {
+        platform::settings::SaveSetting(build_.appName, QStringLiteral("Drive"), QStringLiteral("Default"), Combo1->text());
+    } catch (const rt::Error &error) {
+        // A settings file that cannot be written or is damaged: the choice holds
+        // for this session (the store keeps it) and the file stays as it is.
+        qWarning("%s", qPrintable(error.description()));
+    }
     if (lblGraveur)
         lblGraveur->setCaption(QStringLiteral("Graveur : ") + Combo1->text());
 }

@@ -77,8 +77,8 @@ constexpr double WaitParked = 26550;
 
 class FrmMain : public platform::forms::Form {
 public:
-    // `commandLine`: the program's arguments joined by one blank (CommandLine.h).
-    FrmMain(const Build &build, QString commandLine);
+    // `arguments`: the program's arguments after its own path (CommandLine.h).
+    FrmMain(const Build &build, QStringList arguments);
     ~FrmMain() override;
 
     void ShowLog(const QString &strLog, int16_t LogClear = 0);
@@ -289,7 +289,7 @@ private:
     std::shared_ptr<QProcess> cancelWindow_; // the cancel window this window started
 
     const Build &build_;
-    QString commandLine_;
+    QStringList arguments_;
     std::unique_ptr<FileList> fileList_;
     std::unique_ptr<BurnPageView> burnPage_;
     std::unique_ptr<ImageBuilder> imageBuilder_;

@@ -92,8 +92,9 @@ void FrmMain::layOut()
     setMinButton(false);
     setMaxButton(false);
     setStartUpPosition(vbStartUpScreen);
-    setWidth(10755);
-    setHeight(7605);
+    // The design's size is the area its controls fill: the round button reaches
+    // 30 twips short of its right and bottom edges.
+    setClientSize(10755, 7605);
 
     QorvTab1 = &userControl(*this, QStringLiteral("QorvTab1"), nullptr, QStringLiteral("QorvTabsControl.QorvTab"), 0, 0,
                             scaleWidth(), scaleHeight());

@@ -17,6 +17,8 @@
 #include "platform/runtime/App.h"
 #include "platform/settings/Settings.h"
 
+#include "tests/support/FormLayout.h"
+
 #include <QDateTime>
 
 #include <memory>
@@ -39,7 +41,7 @@ protected:
     Express() : WriteScenarioFixture(ambriselBuild()) { writeFile(QStringLiteral("items/notes.txt"), QByteArray(1500, 'x')); }
 
     // Starts the program as its main does: without a command line.
-    FrmMain &start() { return startWith(QString()); }
+    FrmMain &start() { return startWith({}); }
 
     // Adds the file notes.txt with "Ajouter un fichier".
     void addNotes()
@@ -109,6 +111,22 @@ TEST_F(Express, TheWindowHasNoFolderControlsAndTheRecorderListAtWindowLevel)
     EXPECT_EQ(w.Combo1->left(), 7200);
     EXPECT_EQ(w.Combo1->top(), 90);
     EXPECT_EQ(w.Label1->left(), 6300);
+}
+
+TEST_F(Express, EveryControlInViewLiesInsideTheWindowOnEveryPage)
+{
+    make(AllFormats);
+    FrmMain &w = start();
+    EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << "disc-format page";
+    w.NextButton->click();
+    EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << "options page";
+    w.PreviousButton->click();
+    w.QorvKnob2(1).click();
+    ASSERT_EQ(Dec::BurnDataMode, 1);
+    for (const char *page : {"burn settings", "list", "burn"}) {
+        EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << page;
+        w.NextButton->click();
+    }
 }
 
 struct Format {

@@ -44,8 +44,7 @@ protected:
         writeFile(QStringLiteral("folder/.hidden"), "not listed");
         writeFile(QStringLiteral("extra/more.txt"), "more");
         make(BlankDvd);
-        window = std::make_unique<FrmMain>(dunmarelBuild(), QLatin1Char('"') + scratch(QStringLiteral("folder")) +
-                                                                QLatin1Char('"'));
+        window = std::make_unique<FrmMain>(dunmarelBuild(), QStringList{scratch(QStringLiteral("folder"))});
         forms::Program::runHandler([&] { window->show(); });
     }
     ~ListPage() override

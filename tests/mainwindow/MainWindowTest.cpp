@@ -12,6 +12,8 @@
 #include "platform/runtime/App.h"
 #include "platform/settings/Settings.h"
 
+#include "tests/support/FormLayout.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -55,14 +57,14 @@ protected:
 
     QString folder() const { return scratch(QStringLiteral("folder")); }
 
-    // Starts the program on `commandLine` as its main does.
-    FrmMain &start(const QString &commandLine)
+    // Starts the program on `arguments` as its main does.
+    FrmMain &start(const QStringList &arguments)
     {
-        window = std::make_unique<FrmMain>(dunmarelBuild(), commandLine);
+        window = std::make_unique<FrmMain>(dunmarelBuild(), arguments);
         platform::forms::Program::runHandler([&] { window->show(); });
         return *window;
     }
-    FrmMain &startOnFolder() { return start(QLatin1Char('"') + folder() + QStringLiteral("\" -n Mon disque")); }
+    FrmMain &startOnFolder() { return start({folder(), QStringLiteral("-n"), QStringLiteral("Mon"), QStringLiteral("disque")}); }
 
     // Presses "Insérer un disque vierge", answering the request for a disc.
     void detect()
@@ -137,7 +139,7 @@ TEST_F(MainWindow, FilesOfOneTypeShareOneIcon)
 TEST_F(MainWindow, ADiscNameLongerThan32CharactersIsCut)
 {
     make(BlankDvd);
-    FrmMain &w = start(QLatin1Char('"') + folder() + QStringLiteral("\" -n ") + QString(40, QLatin1Char('d')));
+    FrmMain &w = start({folder(), QStringLiteral("-n"), QString(40, QLatin1Char('d'))});
     EXPECT_EQ(w.DiscName->text(), QString(32, QLatin1Char('d')));
 }
 
@@ -166,7 +168,7 @@ TEST_F(MainWindow, AnEmptyFolderEndsTheProgramWithItsMessage)
     make(BlankDvd);
     QDir().mkpath(scratch(QStringLiteral("empty/sub")));
     responder.answerMessage(rt::vbOK, QStringLiteral("vide ou n'existe pas"));
-    FrmMain &w = start(scratch(QStringLiteral("empty")));
+    FrmMain &w = start({scratch(QStringLiteral("empty"))});
     EXPECT_FALSE(w.loaded());
     EXPECT_EQ(lastMessage().style, 4112);
 }
@@ -335,6 +337,24 @@ TEST_F(MainWindow, ABlankDvdIsDetected)
     EXPECT_EQ(top(w.BurnDataContainer1(0)), PageInView);
     EXPECT_EQ(w.Frame3DWait->top(), WaitParked);
     EXPECT_FALSE(w.Qorv7BarWait1->visible());
+}
+
+TEST_F(MainWindow, EveryControlInViewLiesInsideTheWindowOnEveryPage)
+{
+    make(BlankDvd);
+    FrmMain &w = startOnFolder();
+    EXPECT_EQ(w.scaleWidth(), 10755);
+    EXPECT_EQ(w.scaleHeight(), 7605);
+    EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << "disc-format page";
+    w.NextButton->click();
+    EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << "options page";
+    w.PreviousButton->click();
+    detect();
+    ASSERT_EQ(BurnDataMode, 1);
+    for (const char *page : {"burn settings", "list", "burn"}) {
+        EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << page;
+        w.NextButton->click();
+    }
 }
 
 struct Detected {

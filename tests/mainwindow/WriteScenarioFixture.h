@@ -41,10 +41,10 @@ protected:
         platform::runtime::App::setTitle({});
     }
 
-    // Starts the program on `commandLine` as its main does.
-    mainwindow::FrmMain &startWith(const QString &commandLine)
+    // Starts the program on `arguments` as its main does.
+    mainwindow::FrmMain &startWith(const QStringList &arguments)
     {
-        window = std::make_unique<mainwindow::FrmMain>(build_, commandLine);
+        window = std::make_unique<mainwindow::FrmMain>(build_, arguments);
         // Every log line of a write is written while its cancel window runs.
         window->LogTxtBox->textChanged.connect([this] {
             if (const qint64 process = window->cancelWindowProcess())

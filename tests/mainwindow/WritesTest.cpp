@@ -56,7 +56,7 @@ protected:
 
     FrmMain &start()
     {
-        return startWith(QLatin1Char('"') + scratch(QStringLiteral("folder")) + QStringLiteral("\" -n Mon disque"));
+        return startWith({scratch(QStringLiteral("folder")), QStringLiteral("-n"), QStringLiteral("Mon disque")});
     }
 
     QStringList log() const { return window->LogTxtBox->text().split(QStringLiteral("\r\n")); }
