@@ -51,7 +51,7 @@ protected:
 
     FrmMain &start()
     {
-        return startWith(QLatin1Char('"') + scratch(QStringLiteral("folder")) + QStringLiteral("\" -n Disque"));
+        return startWith({scratch(QStringLiteral("folder")), QStringLiteral("-n"), QStringLiteral("Disque")});
     }
 
     QStringList log() const { return window->LogTxtBox->text().split(QStringLiteral("\r\n")); }

@@ -89,8 +89,9 @@ TEST_P(DamagedSettings, TheProgramStartsWithTheDefaultsAndAWorkingRecorderChoice
 
     w.Combo1->setListIndex(1);
     EXPECT_EQ(common::Dec::RecorderIndex, 1);
-    if (w.lblGraveur)
+    if (w.lblGraveur) {
         EXPECT_EQ(w.lblGraveur->caption(), QStringLiteral("Graveur : TWO:Second (/media/b)"));
+    }
     EXPECT_EQ(platform::settings::GetSetting(program().appName, QStringLiteral("Drive"), QStringLiteral("Default")),
               QStringLiteral("TWO:Second (/media/b)"))
         << "the choice holds for the session";

@@ -112,7 +112,7 @@ TEST_F(SettingsTest, ADamagedStoreReadsAsEmptyStaysAsItIsAndKeepsWhatIsSavedForT
         noise += char((i * 73 + 11) % 256);
     writeFile(QStringLiteral(".config/Bruit/settings.ini"), noise);
     QDir().mkpath(scratch(QStringLiteral(".config/Dossier/settings.ini/Drive")));
-    for (const QString application : {QStringLiteral("Bruit"), QStringLiteral("Dossier")}) {
+    for (const QString &application : {QStringLiteral("Bruit"), QStringLiteral("Dossier")}) {
         const QString file = settingsFile(application);
         const QByteArray before = contentOf(file);
         EXPECT_EQ(GetSetting(application, option, QStringLiteral("TempDir"), QStringLiteral("/tmp/")), QStringLiteral("/tmp/"))
