@@ -79,7 +79,7 @@ void FrmBurner::layOutRecorderFrame(Window &frame)
         label.setCaption(captions[i]);
         label.setAlignment(vbRightJustify);
         label.setBackStyle(vbTransparent);
-        label.move(630, top + 30, 2580, 255);
+        label.move(240, top + 30, 2970, 255);
         TextBox &box = add<TextBox>(QStringLiteral("Text1"), i, &frame);
         box.setBackColor(White);
         box.setForeColor(DarkBlue);
