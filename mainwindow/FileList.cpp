@@ -256,7 +256,8 @@ bool FileList::AddDroppedItems(const forms::DataObject *Data, const QString &Dro
             if (const std::optional<QString> target = platform::shell::shortcutTarget(p))
                 p = *target;
             const QFileInfo found(p);
-            if (p.isEmpty() || found.fileName().startsWith(QLatin1Char('.')))
+            // Nowhere, hidden, or the system's root folder, which has no name to list.
+            if (p.isEmpty() || found.fileName().startsWith(QLatin1Char('.')) || found.isRoot())
                 continue;
             if (found.isFile())
                 addFileFromDisk(p, DropTargetFolder);

@@ -22,8 +22,9 @@
 //   desktop without one is told in a message box.
 // - Dropped items: a shortcut (symbolic link, desktop link file, Windows
 //   shortcut) gives way to what it leads to; one that leads nowhere here is
-//   skipped like a vanished file. Hidden entries (a name beginning with ".") and
-//   anything that is neither a file nor a folder are skipped without a word.
+//   skipped like a vanished file. Hidden entries (a name beginning with "."),
+//   the system's root folder (it has no name) and anything that is neither a
+//   file nor a folder are skipped without a word.
 #pragma once
 
 #include "platform/forms/CommonDialog.h"

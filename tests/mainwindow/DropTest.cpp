@@ -214,6 +214,28 @@ TEST_F(Drops, DraggedTextIsRefusedWhileTheRowUnderThePointerIsHighlighted)
     EXPECT_TRUE(responder.messages().empty());
 }
 
+TEST_F(Drops, WhileAnOperationRunsTheListRefusesDrops)
+{
+    // The detection asks for a disc: the drop comes while it waits for the answer.
+    bool accepted = true;
+    responder.answerMessage(rt::vbOK, QStringLiteral("Merci de mettre"),
+                            [&] { accepted = dropFiles({scratch(QStringLiteral("x/a.jpg"))}, 0); });
+    window->QorvKnob2(3).click();
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(texts(), (QStringList{"Photos/", "notes.txt"}));
+    // Afterwards it takes them again.
+    EXPECT_TRUE(dropFiles({scratch(QStringLiteral("x/a.jpg"))}, 0));
+    EXPECT_EQ(texts(), (QStringList{"Photos/", "notes.txt", "a.jpg"}));
+}
+
+TEST_F(Drops, TheSystemsRootFolderHasNoNameAndIsSkipped)
+{
+    forms::DataObject root;
+    root.files = QStringList{QStringLiteral("/"), scratch(QStringLiteral("x/b.txt"))};
+    EXPECT_TRUE(window->AddDroppedItems(&root));
+    EXPECT_EQ(texts(), (QStringList{"Photos/", "notes.txt", "b.txt"}));
+}
+
 TEST_F(Drops, AnEmptyDataObjectIsHandled)
 {
     EXPECT_TRUE(window->AddDroppedItems(nullptr));
