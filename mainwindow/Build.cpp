@@ -17,6 +17,7 @@ const Build &dunmarelBuild()
         .recorderList = {1800, 2520, 6540, 435},
         .recorderLabel = {450, 2550, 1230, 375},
         .cancelProgram = QStringLiteral("Haltrix"),
+        .aboutDescription = QStringLiteral("Outil de Gravure de disque de répertoires"),
     };
     return build;
 }
@@ -35,6 +36,7 @@ const Build &ambriselBuild()
         .recorderList = {7200, 90, 3480, 315},
         .recorderLabel = {6300, 135, 870, 285},
         .cancelProgram = QStringLiteral("Revokel"),
+        .aboutDescription = QStringLiteral("Outil de Gravure de disque de données"),
     };
     return build;
 }

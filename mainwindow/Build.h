@@ -38,6 +38,10 @@ struct Build {
     Place recorderLabel;
     // The cancel-button program below System/ ("<name>.sys"), also its link's service name.
     QString cancelProgram;
+    // The first line of the about box's description. The folder variant's about
+    // box also offers the help on its command line, and its logo opens the box on
+    // a click as well as on the mouse press.
+    QString aboutDescription;
 };
 
 // The folder variant.

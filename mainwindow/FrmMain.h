@@ -219,6 +219,27 @@ private:
     void QorvKnob7_Click();
     void QorvKnob8_Click();
 
+    // FrmMainDialogs.cpp: the staging-folder and recorder dialogs of the options
+    // page, and the about box of the logo.
+    void connectDialogHandlers();
+    void TempSearch_Click();
+    void GraveurPossibilities_Click();
+    void Image1_Click();
+    void Image1_MouseDown(int Button, int Shift, double X, double Y);
+    // The about box of a click opens once: on the press, not again on the release.
+    bool AboutShownByPress = false;
+
+    // FrmMainDrop.cpp: files and folders dropped onto the list from the desktop.
+    void connectDropHandlers();
+    void ListFile_OLEDragOver(platform::forms::DataObject &Data, int &Effect, int Button, int Shift, double x, double y,
+                              int State);
+    void ListFile_OLEDragDrop(platform::forms::DataObject &Data, int &Effect, int Button, int Shift, double x, double y);
+
+public:
+    // The folder row under the pointer during the last drag-over ("" for none or a file row).
+    QString DropTargetFolder;
+    bool AddDroppedItems(const platform::forms::DataObject *Data);
+
     // --- the writes: data disc, ISO image file, erase --------------------
     // (DataBurn.cpp, CancelLink.cpp, IsoBurn.cpp, Erase.cpp)
 public:

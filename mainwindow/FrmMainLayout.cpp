@@ -393,7 +393,8 @@ void FrmMain::connectHandlers()
         QorFermer->onClick = [this](int) { QorFermer_Click(); };
     }
     connectItemHandlers();
-    // The other dialogs and the burn come later: their buttons are in place and do nothing yet.
+    connectDialogHandlers();
+    connectDropHandlers();
 }
 
 } // namespace mainwindow

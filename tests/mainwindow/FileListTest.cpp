@@ -442,3 +442,20 @@ TEST_F(ItemsTest, TheFileManagerIsOpenedOnTheHomeFolderWithAnArgumentVector)
     EXPECT_EQ(QString::fromUtf8(opened.readAll()), QStringLiteral("1|") + home + QLatin1Char('|'));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
 }
+
+TEST_F(ItemsTest, WithoutAFileManagerOpenerTheUserIsToldSo)
+{
+    // A search path that holds no opener at all.
+    const QString bin = scratch(QStringLiteral("empty-bin"));
+    QDir().mkpath(bin);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    responder.answerMessage(rt::vbOK, QStringLiteral("gestionnaire de fichiers"));
+    FileList::openFileManager();
+    qputenv("PATH", savedPath);
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(responder.messages()[0].prompt, QStringLiteral("Impossible d'ouvrir le gestionnaire de fichiers : le programme "
+                                                             "xdg-open est introuvable (paquet xdg-utils)."));
+    EXPECT_EQ(responder.messages()[0].style, rt::vbExclamation);
+    EXPECT_EQ(responder.messages()[0].title, QStringLiteral("Dunmarel"));
+}

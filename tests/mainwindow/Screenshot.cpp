@@ -3,7 +3,8 @@
 // saves what the screen shows around it, window manager's frame included:
 // PROGRAM-startup.png, -options.png, -waiting.png (while asked for a disc),
 // -detected.png, -list.png, -newfolder.png (the new-folder dialog over the list
-// page), -burn.png, and -question.png (a real message box, to see Qt's French
+// page), -burn.png, -temp.png, -burner.png and -about.png (the dialogs of the
+// options page and the logo), and -question.png (a real message box, to see Qt's French
 // buttons). The recorders and the settings folder come from the environment
 // (screenshot.sh).
 #include "mainwindow/FrmMain.h"
@@ -62,6 +63,19 @@ bool grab(const QWidget &window, const QString &file)
     return screen.copy(around.intersected(screen.rect())).save(file);
 }
 
+// The modal dialog that `open` shows is saved under `file` and closed.
+bool grabDialog(const std::function<void()> &open, const QString &file)
+{
+    bool saved = false;
+    platform::forms::Program::setModalDriver([&](platform::forms::Form &dialog) {
+        saved = grab(*dialog.widget(), file);
+        dialog.unload();
+    });
+    platform::forms::Program::runHandler(open);
+    platform::forms::Program::setModalDriver({});
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -107,6 +121,11 @@ int main(int argc, char **argv)
     forms::Program::setModalDriver({});
     window.NextButton->click();
     saved &= grab(shown, out + QStringLiteral("burn.png"));
+    window.QorvKnob1->click();
+    window.NextButton->click();
+    saved &= grabDialog([&] { window.TempSearch->click(); }, out + QStringLiteral("temp.png"));
+    saved &= grabDialog([&] { window.GraveurPossibilities->click(); }, out + QStringLiteral("burner.png"));
+    saved &= grabDialog([&] { window.Image1->onMouseDown(1, 0, 0, 0); }, out + QStringLiteral("about.png"));
 
     // A real message box of the dialog service, closed once it is seen.
     rt::setDialogResponder(nullptr);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tests/mainwindow/screenshot.sh BUILD-DIR [OUTPUT-FOLDER]
 # Shoots, under Xvfb with the openbox window manager, the main window of Dunmarel
-# (on the demo folder) and of Ambrisel on each page, the new-folder dialog, a
-# message box, and the cancel window (tests/cancelbutton/screenshot.sh), with one
+# (on the demo folder) and of Ambrisel on each page, the new-folder dialog, the
+# staging-folder, recorder and about dialogs, a message box, and the cancel window (tests/cancelbutton/screenshot.sh), with one
 # emulated blank DVD+R recorder and a private settings folder. The pictures show
 # the window manager's frames: every control must lie inside its window.
 set -euo pipefail
