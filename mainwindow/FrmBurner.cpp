@@ -39,7 +39,7 @@ FrmBurner::FrmBurner(const ComboBox &Combo1) : Combo1_(Combo1)
     setControlBox(false);
     setShowInTaskbar(false);
     setStartUpPosition(vbStartUpOwner);
-    move(0, 0, 10170, 6615);
+    setClientSize(10170, 6615);
 
     auto &root = add<outside::Frame3D>(QStringLiteral("RootContainer1"), 3);
     root.move(0, 0, scaleWidth(), scaleHeight());

@@ -24,7 +24,7 @@ FrmTemp::FrmTemp(TextBox &RepTempTxt, StagingPlaces places) : RepTempTxt_(RepTem
     setControlBox(false);
     setShowInTaskbar(false);
     setStartUpPosition(vbStartUpOwner);
-    move(0, 0, 7110, 4395);
+    setClientSize(7110, 4395);
 
     Label1 = &add<Label>(QStringLiteral("Label1"));
     Label1->setCaption(

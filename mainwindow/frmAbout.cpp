@@ -50,7 +50,7 @@ frmAbout::frmAbout(const Build &build) : build_(build)
     setControlBox(false);
     setShowInTaskbar(false);
     setStartUpPosition(vbStartUpOwner);
-    move(0, 0, 11655, 7095);
+    setClientSize(11655, 7095);
     setBackColor(0xFFFFFF);
     setPicture(Picture(aboutBackground(toPixelsX(11655), toPixelsY(7095))));
 

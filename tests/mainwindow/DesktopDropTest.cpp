@@ -27,7 +27,7 @@ protected:
         writeFile(QStringLiteral("folder/notes.txt"), QByteArray(50, 'n'));
         writeFile(QStringLiteral("x/a.jpg"), QByteArray(1000, 'a'));
         make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=CD-R,DVD+R medium=DVD+R"));
-        startWith(QLatin1Char('"') + scratch(QStringLiteral("folder")) + QLatin1Char('"'));
+        startWith({scratch(QStringLiteral("folder"))});
         // The list page in view over the tab pages, as "Explorer les Fichiers" shows it.
         window->BurnDataContainer1(1).setTop(PageInView);
         settle(200);

@@ -2,6 +2,7 @@
 // recorder's characteristics and the about box, opened by their buttons and the
 // logo in both programs.
 #include "WriteScenarioFixture.h"
+#include "tests/support/FormLayout.h"
 
 #include "mainwindow/FrmBurner.h"
 #include "mainwindow/FrmMain.h"
@@ -68,7 +69,7 @@ protected:
     {
         if (QDir(emulation()).isEmpty())
             make(BlankDvd);
-        return startWith(QLatin1Char('"') + scratch(QStringLiteral("folder")) + QLatin1Char('"'));
+        return startWith({scratch(QStringLiteral("folder"))});
     }
 
     // Two mount points of the test's own; the second one refuses to be written.
@@ -251,7 +252,7 @@ TEST_F(Dialogs, TheRecorderCharacteristicsSortItsMediaIntoTheFourBoxes)
 TEST_F(ExpressDialogs, WithoutARecorderTheCharacteristicsOpenEmpty)
 {
     responder.answerMessage(rt::vbOK, QStringLiteral("graveur compatible"));
-    FrmMain &w = startWith(QString());
+    FrmMain &w = startWith({});
     ASSERT_TRUE(w.loaded());
     ASSERT_EQ(w.Combo1->listIndex(), -1);
     int shown = 0;
@@ -342,7 +343,7 @@ TEST_F(Dialogs, ALogoClickOpensTheAboutBoxOnce)
 TEST_F(ExpressDialogs, OnlyTheMousePressOnTheLogoOpensTheAboutBox)
 {
     responder.answerMessage(rt::vbOK, QStringLiteral("graveur compatible"));
-    FrmMain &w = startWith(QString());
+    FrmMain &w = startWith({});
     int shown = 0;
     whenShown<frmAbout>(shown, [](frmAbout &about) {
         EXPECT_EQ(about.lblTitle->caption(), QStringLiteral("Ambrisel"));
@@ -353,4 +354,26 @@ TEST_F(ExpressDialogs, OnlyTheMousePressOnTheLogoOpensTheAboutBox)
     QTest::mouseRelease(w.Image1->widget(), Qt::LeftButton);
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(w.Image1->onClick);
+}
+
+// --- every dialog holds its controls -------------------------------------------------
+
+TEST_F(Dialogs, EachDialogOfTheWindowHoldsEveryControlInsideIt)
+{
+    FrmMain &w = startDunmarel();
+    ASSERT_TRUE(w.loaded());
+    const std::pair<const char *, std::function<void()>> openers[] = {
+        {"FrmTemp", [&] { w.TempSearch->click(); }},
+        {"FrmBurner", [&] { w.GraveurPossibilities->click(); }},
+        {"frmAbout", [&] { w.Image1->onClick(); }},
+    };
+    for (const auto &[name, open] : openers) {
+        int shown = 0;
+        whenShown<forms::Form>(shown, [name](forms::Form &dialog) {
+            EXPECT_EQ(testsupport::controlsOutside(dialog), QStringList()) << name;
+            dialog.unload();
+        });
+        forms::Program::runHandler(open);
+        EXPECT_EQ(shown, 1) << name;
+    }
 }

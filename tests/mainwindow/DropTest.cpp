@@ -35,7 +35,7 @@ protected:
         writeFile(QStringLiteral("Data/Music/one.ogg"), QByteArray(300, '1'));
         writeFile(QStringLiteral("Data/Music/deep/two.ogg"), QByteArray(400, '2'));
         make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=CD-R,DVD+R medium=DVD+R"));
-        startWith(QLatin1Char('"') + scratch(QStringLiteral("folder")) + QLatin1Char('"'));
+        startWith({scratch(QStringLiteral("folder"))});
         EXPECT_EQ(texts(), (QStringList{"Photos/", "notes.txt"}));
         EXPECT_EQ(Dec::SpaceUsedOnMedia, 150);
     }
