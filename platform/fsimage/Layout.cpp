@@ -216,6 +216,28 @@ void writeAll(int fd, const char *data, size_t size, uint64_t offset)
     }
 }
 
+// Starts writing out to the disk what was written to the target, a few MiB at a
+// time as the copy goes on, so that the flush ending a save finds most of it
+// written instead of starting the whole image's writing then.
+class WriteBack {
+public:
+    explicit WriteBack(int fd) : fd_(fd) {}
+
+    void wrote(uint64_t offset, uint64_t length)
+    {
+        end_ = std::max(end_, offset + length);
+        if (end_ - start_ < Chunk)
+            return;
+        ::sync_file_range(fd_, static_cast<off_t>(start_), static_cast<off_t>(end_ - start_), SYNC_FILE_RANGE_WRITE);
+        start_ = end_;
+    }
+
+private:
+    static constexpr uint64_t Chunk = 8u << 20;
+    int fd_;
+    uint64_t start_ = 0, end_ = 0;
+};
+
 // How a source file's bytes reach the target, from the cheapest down: the
 // kernel's own copy between the two files (a shared extent or an in-kernel
 // copy), a transfer through the page cache without a user copy, and a buffer
@@ -225,7 +247,8 @@ class Transfer {
 public:
     enum Way { Copy, Send, Buffer };
 
-    Transfer(int target, const SourceFile &file, int source) : target_(target), file_(file), source_(source) {}
+    Transfer(int target, WriteBack &writeBack, const SourceFile &file, int source)
+        : target_(target), writeBack_(writeBack), file_(file), source_(source) {}
 
     // Writes length bytes of the source at from to the target at to.
     void run(uint64_t from, uint64_t to, uint64_t length, Way &way)
@@ -237,6 +260,7 @@ public:
                 way = Way(way + 1);
                 continue;
             }
+            writeBack_.wrote(to, n);
             from += n;
             to += n;
             length -= n;
@@ -265,16 +289,16 @@ public:
     }
 
 private:
-    static constexpr size_t Step = 1u << 30;
+    static constexpr size_t Step = 8u << 20; // a call's bytes, one piece of write-back
 
     [[noreturn]] void shrank() const { fail(errors::DataStreamInconsistency, changedText(file_)); }
 
-    // Each returns the bytes moved, 0 when this way cannot serve these files.
-    uint64_t copy(uint64_t from, uint64_t to, uint64_t length)
+    // One call of the kernel's: the bytes it moved, 0 when it refuses these files.
+    template <class Call>
+    uint64_t kernelStep(Call &&call) const
     {
         for (;;) {
-            auto in = static_cast<off_t>(from), out = static_cast<off_t>(to);
-            const ssize_t n = ::copy_file_range(source_, &in, target_, &out, std::min<uint64_t>(length, Step), 0);
+            const ssize_t n = call();
             if (n < 0 && errno == EINTR)
                 continue;
             if (n == 0)
@@ -283,19 +307,23 @@ private:
         }
     }
 
+    // Each returns the bytes moved, 0 when this way cannot serve these files.
+    uint64_t copy(uint64_t from, uint64_t to, uint64_t length)
+    {
+        return kernelStep([&] {
+            auto in = static_cast<off_t>(from), out = static_cast<off_t>(to);
+            return ::copy_file_range(source_, &in, target_, &out, std::min<uint64_t>(length, Step), 0);
+        });
+    }
+
     uint64_t send(uint64_t from, uint64_t to, uint64_t length)
     {
         if (::lseek(target_, static_cast<off_t>(to), SEEK_SET) < 0)
             return 0;
-        for (;;) {
+        return kernelStep([&] {
             auto in = static_cast<off_t>(from);
-            const ssize_t n = ::sendfile(target_, source_, &in, std::min<uint64_t>(length, Step));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n == 0)
-                shrank();
-            return n < 0 ? 0 : static_cast<uint64_t>(n);
-        }
+            return ::sendfile(target_, source_, &in, std::min<uint64_t>(length, Step));
+        });
     }
 
     uint64_t buffered(uint64_t from, uint64_t to, uint64_t length)
@@ -328,6 +356,7 @@ private:
     };
 
     int target_;
+    WriteBack &writeBack_;
     const SourceFile &file_;
     int source_;
     std::unique_ptr<char, Free> buffer_;
@@ -341,8 +370,10 @@ uint64_t Producer::copyToFile(int fd, uint64_t offset, uint64_t count, bool targ
     std::vector<char> buffer;
     buffer.reserve(CopyBufferSize);
     uint64_t bufferAt = offset; // where buffer[0] goes in the target
+    WriteBack writeBack(fd);
     auto flush = [&] {
         writeAll(fd, buffer.data(), buffer.size(), bufferAt);
+        writeBack.wrote(bufferAt, buffer.size());
         bufferAt += buffer.size();
         buffer.clear();
     };
@@ -369,7 +400,7 @@ uint64_t Producer::copyToFile(int fd, uint64_t offset, uint64_t count, bool targ
             const SourceFile &file = layout_->files[piece.index];
             OpenFile &src = openSource(piece.index);
             const uint64_t dataBytes = inPiece < file.size ? std::min(n, file.size - inPiece) : 0;
-            Transfer transfer(fd, file, src.fd);
+            Transfer transfer(fd, writeBack, file, src.fd);
             Transfer::Way &way = ways.try_emplace(src.opened.st_dev, Transfer::Copy).first->second;
             if (targetIsFresh)
                 transfer.runSparse(inPiece, target, dataBytes, way);
@@ -378,6 +409,7 @@ uint64_t Producer::copyToFile(int fd, uint64_t offset, uint64_t count, bool targ
             if (dataBytes < n && !targetIsFresh) {
                 const std::vector<char> zeros(static_cast<size_t>(n - dataBytes), 0);
                 writeAll(fd, zeros.data(), zeros.size(), target + dataBytes);
+                writeBack.wrote(target + dataBytes, zeros.size());
             }
             position_ += n;
             bufferAt = target + n;

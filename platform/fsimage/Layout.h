@@ -78,8 +78,9 @@ public:
     size_t read(char *buffer, size_t size);
     // Writes count bytes (or up to the end) to the file fd at offset on, by
     // the kernel's copy where it can; zeros are left as holes when
-    // targetIsFresh (a new file whose unwritten ranges read as zeros).
-    // Returns the bytes produced.
+    // targetIsFresh (a new file whose unwritten ranges read as zeros). The
+    // written bytes are sent on to the disk as the copy goes, for the flush
+    // that ends a save. Returns the bytes produced.
     uint64_t copyToFile(int fd, uint64_t offset, uint64_t count, bool targetIsFresh);
 
 private:

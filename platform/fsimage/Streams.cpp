@@ -172,15 +172,14 @@ void FileStream::commit()
     if (hiddenName_.isEmpty()) {
         // the unnamed file gets the target's name at once when it is free, else a
         // hidden name for the instant before it is renamed over the old file
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
-        if (::linkat(AT_FDCWD, self.constData(), folder_, name_.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        if (linkAs(name_)) {
             named = true;
         } else if (errno != EEXIST) {
             failWith(errno);
         } else {
             for (int attempt = 0; hiddenName_.isEmpty(); ++attempt) {
                 const QByteArray hidden = hiddenNameFor(name_);
-                if (::linkat(AT_FDCWD, self.constData(), folder_, hidden.constData(), AT_SYMLINK_FOLLOW) == 0)
+                if (linkAs(hidden))
                     hiddenName_ = hidden;
                 else if (errno != EEXIST || attempt > 100)
                     failWith(errno);
@@ -193,6 +192,16 @@ void FileStream::commit()
     if (::fsync(folder_) != 0 && errno != EINVAL)
         failWith(errno);
     discard();
+}
+
+// Gives the unnamed file a name in its folder (false with errno set when it
+// cannot): through /proc, else by the descriptor itself where that is allowed.
+bool FileStream::linkAs(const QByteArray &name) const
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+    if (::linkat(AT_FDCWD, self.constData(), folder_, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    return errno == ENOENT && ::linkat(fd_, "", folder_, name.constData(), AT_EMPTY_PATH) == 0;
 }
 
 // Closes the written file; what was not committed goes with it.

@@ -79,6 +79,7 @@ public:
 
 private:
     void openForWriting();
+    bool linkAs(const QByteArray &name) const;
     void discard();
 
     QString path_;
