@@ -69,15 +69,15 @@ public:
 private:
     void spend(uint64_t count)
     {
-        read_bytes_ += count * BlockSize;
-        if (read_bytes_ > limits_.maxReadBytes)
+        bytesRead_ += count * BlockSize;
+        if (bytesRead_ > limits_.maxReadBytes)
             damaged("plus de " + std::to_string(limits_.maxReadBytes >> 20) + " Mo de structures à lire");
     }
 
     const BlockReader &read_;
     uint64_t blocks_;
     const ReadLimits &limits_;
-    uint64_t read_bytes_ = 0;
+    uint64_t bytesRead_ = 0;
 };
 
 // Blocks of folders already read: two folders never share a block, so a folder

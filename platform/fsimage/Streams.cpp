@@ -70,8 +70,12 @@ FileStream::FileStream(const QString &path, uint32_t mode) : path_(path), mode_(
         raiseError(hresult(0x80070057), QStringLiteral("Mode d'ouverture non pris en charge : 0x%1").arg(mode, 0, 16),
                    QStringLiteral("FileStream"));
     }
-    if (fd_ < 0)
-        raiseErrno(errno, QStringLiteral("Impossible d'ouvrir le fichier ") + path);
+    if (fd_ < 0) {
+        const int error = errno;
+        if (folder_ >= 0)
+            ::close(folder_);
+        raiseErrno(error, QStringLiteral("Impossible d'ouvrir le fichier ") + path);
+    }
 }
 
 namespace {
@@ -96,7 +100,8 @@ QByteArray followLinks(QByteArray path)
     return path;
 }
 
-// A name for the file being saved as name, hidden beside it and not taken.
+// A name for the file being saved as name, hidden beside it and not taken
+// (the name is cut so that the hidden one stays within the system's limit).
 QByteArray hiddenNameFor(const QByteArray &name)
 {
     unsigned char random[6] = {};
@@ -104,7 +109,7 @@ QByteArray hiddenNameFor(const QByteArray &name)
         const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
         std::memcpy(random, &now, sizeof random);
     }
-    return "." + name + ".partial-" + QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex();
+    return "." + name.left(200) + ".partial-" + QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex();
 }
 
 } // namespace

@@ -132,6 +132,12 @@ TEST_F(SaveTest, AReplacedFileKeepsItsModeAndOwner)
         ::chmod(target.c_str(), 0644);
         fs::remove(target);
     }
+    // the longest name the folder allows is replaced as well
+    const fs::path longest = dir("out/" + std::string(251, 'n') + ".iso");
+    imagetest::writeFile(longest, "the previous image");
+    EXPECT_EQ(readTree(dir("out"))[longest.filename().string()], save(longest));
+    EXPECT_EQ(namesIn(dir("out")), std::set<std::string>{longest.filename().string()});
+    fs::remove(longest);
     // a new file takes the usual mode
     const mode_t mask = ::umask(022);
     save(dir("out/fresh.iso"));
