@@ -1,5 +1,7 @@
 #include "mXPWells.h"
 
+#include "platform/forms/Capture.h"
+
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/OleColor.h"
 
@@ -119,11 +121,12 @@ bool IsMouseOver(const QWidget &window, QPoint point)
 
 void TrackMouse(QWidget &window, bool over)
 {
-    const bool holding = QWidget::mouseGrabber() == &window;
+    namespace Capture = platform::forms::Capture;
+    const bool holding = Capture::heldBy(window);
     if (over && !holding)
-        window.grabMouse();
+        Capture::take(window);
     else if (!over && holding)
-        window.releaseMouse();
+        Capture::release();
 }
 
 QString AccessKeyOf(const QString &caption)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -18,7 +19,8 @@ namespace {
 // its own mouse, as the platform ends a capture when one opens.
 class Router final : public QObject {
 public:
-    explicit Router(Window &holder) : holder_(holder)
+    // `window` is the form window that `target` shows, when it is one.
+    Router(QWidget &target, Window *window) : target_(&target), window_(window)
     {
         if (qApp)
             qApp->installEventFilter(this);
@@ -29,7 +31,8 @@ public:
             qApp->removeEventFilter(this);
     }
 
-    Window &holder() const { return holder_; }
+    QWidget *target() const { return target_; }
+    Window *window() const { return window_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -43,7 +46,7 @@ protected:
         default:
             return false;
         }
-        QWidget *target = holder_.widget();
+        QWidget *target = target_;
         if (!target || !watched->isWidgetType() || routing_)
             return false;
         auto *widget = static_cast<QWidget *>(watched);
@@ -61,7 +64,8 @@ protected:
     }
 
 private:
-    Window &holder_;
+    QPointer<QWidget> target_;
+    Window *window_;
     bool routing_ = false;
 };
 
@@ -72,7 +76,8 @@ void drop()
 {
     if (!router)
         return;
-    router->holder().destroying.disconnect(watcher);
+    if (Window *window = router->window())
+        window->destroying.disconnect(watcher);
     router.reset();
 }
 
@@ -81,13 +86,27 @@ void drop()
 int32_t Capture::take(Window &window)
 {
     const int32_t previous = holder();
-    if (router && &router->holder() == &window)
+    if (router && router->window() == &window)
         return previous;
     drop();
-    router = std::make_unique<Router>(window);
-    watcher = window.destroying.connect([] { router.reset(); });
+    if (QWidget *widget = window.widget()) {
+        router = std::make_unique<Router>(*widget, &window);
+        watcher = window.destroying.connect([] { router.reset(); });
+    }
     return previous;
 }
+
+int32_t Capture::take(QWidget &widget)
+{
+    const int32_t previous = holder();
+    if (heldBy(widget))
+        return previous;
+    drop();
+    router = std::make_unique<Router>(widget, nullptr);
+    return previous;
+}
+
+bool Capture::heldBy(const QWidget &widget) { return router && router->target() == &widget; }
 
 int32_t Capture::take(int32_t hWnd)
 {
@@ -100,6 +119,6 @@ int32_t Capture::take(int32_t hWnd)
 
 void Capture::release() { drop(); }
 
-int32_t Capture::holder() { return router ? router->holder().hWnd() : 0; }
+int32_t Capture::holder() { return router && router->window() ? router->window()->hWnd() : 0; }
 
 } // namespace platform::forms

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace platform::forms {
 
 class Window;
@@ -19,9 +21,13 @@ namespace Capture {
 // that names no window releases the capture.
 int32_t take(Window &window);
 int32_t take(int32_t hWnd);
+// For a surface that is no form window of its own (a user control's): it has no
+// handle, so holder() gives 0 while it holds the capture; heldBy tells.
+int32_t take(QWidget &widget);
 void release();
 // The holder's handle, 0 for none.
 int32_t holder();
+bool heldBy(const QWidget &widget);
 
 } // namespace Capture
 

@@ -194,4 +194,30 @@ TEST_F(OnDisplay, DuringAnEraseAnotherProgramGetsItsClick)
     EXPECT_EQ(Capture::holder(), 0);
 }
 
+// The tab strip holds the capture while the pointer is over it (its hover):
+// another program still gets its click meanwhile.
+TEST_F(OnDisplay, WhileTheTabStripHoldsItsHoverAnotherProgramGetsItsClick)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    startSecondProgram();
+    QWidget &strip = *w.QorvTab1->object();
+    QWidget &topLevel = *strip.window();
+    // A point of the tab row that no control placed on the strip covers.
+    QPoint onTheRow(0, 8);
+    while (onTheRow.x() < strip.width() && strip.childAt(onTheRow))
+        onTheRow.rx() += 4;
+    ASSERT_LT(onTheRow.x(), strip.width());
+    const QPoint overTheTabRow = strip.mapTo(&topLevel, onTheRow);
+    EXPECT_EQ(run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                              QString::number(topLevel.winId()), QString::number(overTheTabRow.x()),
+                                              QString::number(overTheTabRow.y())}),
+              0);
+    EXPECT_TRUE(ddetesting::pumpUntil([&] { return Capture::heldBy(strip); }));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_TRUE(secondProgramTakesAClick());
+    EXPECT_TRUE(ddetesting::pumpUntil([&] { return !Capture::heldBy(strip); }))
+        << "the pointer gone to the other program ends the hover";
+}
+
 } // namespace
