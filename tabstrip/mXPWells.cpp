@@ -1,5 +1,6 @@
 #include "mXPWells.h"
 
+#include "platform/forms/Color.h"
 #include "platform/forms/Capture.h"
 
 #include "platform/runtime/Conversions.h"
@@ -29,7 +30,7 @@ ColorRef translated(OleColor colour)
 
 OffsetResult OffsetColor(OleColor colour, int offset)
 {
-    const QColor rgb = platform::runtime::toQColor(colour);
+    const QColor rgb = platform::forms::toQColor(colour);
     const int red = std::clamp(rgb.red() + offset, 0, 255);
     const int green = std::clamp(rgb.green() + offset, 0, 255);
     const int blue = std::clamp(rgb.blue() + offset, 0, 255);

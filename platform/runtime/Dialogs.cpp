@@ -9,23 +9,23 @@ namespace platform::runtime {
 namespace {
 
 DialogResponder *installedResponder = nullptr;
-DesktopPresenter *installedPresenter = nullptr;
+WindowLayer *installedLayer = nullptr;
 
 // Who answers: the test's responder, else the real dialogs of the form layer.
 DialogResponder *answerer()
 {
     if (installedResponder)
         return installedResponder;
-    if (!installedPresenter)
+    if (!installedLayer)
         qWarning("A question was asked with no window layer to show it: it is answered as if closed.");
-    return installedPresenter;
+    return installedLayer;
 }
 
 } // namespace
 
 void setDialogResponder(DialogResponder *responder) { installedResponder = responder; }
-void setDesktopPresenter(DesktopPresenter *presenter) { installedPresenter = presenter; }
-DesktopPresenter *desktopPresenter() { return installedPresenter; }
+void setWindowLayer(WindowLayer *layer) { installedLayer = layer; }
+WindowLayer *windowLayer() { return installedLayer; }
 
 int escapeAnswer(int style)
 {

@@ -60,15 +60,19 @@ public:
 // Installs a responder for the process (nullptr: real dialogs again).
 void setDialogResponder(DialogResponder *responder);
 
-// What the window layer offers the process: the real dialogs and the bell.
-// Without one (a program with no windows) a question is answered as if its box
-// had been closed, and a beep makes no sound.
-class DesktopPresenter : public DialogResponder {
+// What the window layer offers the process: the real dialogs, the bell, the
+// screen's resolution and the mouse pointer. Without one (a program with no
+// windows) a question is answered as if its box had been closed, a beep makes no
+// sound, the screen counts 96 dpi and the pointer stays as it is.
+class WindowLayer : public DialogResponder {
 public:
     virtual void beep() = 0;
+    // Logical dots per inch of the primary screen, 0 when there is none.
+    virtual double dotsPerInch(bool horizontal) const = 0;
+    virtual void showMousePointer(int pointer) = 0;
 };
-void setDesktopPresenter(DesktopPresenter *presenter);
-DesktopPresenter *desktopPresenter();
+void setWindowLayer(WindowLayer *layer);
+WindowLayer *windowLayer();
 
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {});
 std::optional<QStringList> ShowFileDialog(const FileDialogRequest &request);

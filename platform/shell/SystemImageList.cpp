@@ -1,5 +1,6 @@
 #include "SystemImageList.h"
 
+#include "platform/forms/Color.h"
 #include "platform/runtime/OleColor.h"
 
 #include <QFileIconProvider>
@@ -151,7 +152,7 @@ void SystemImageList::draw(int32_t index, QPainter &painter, int x, int y, unsig
         return;
     const double share = (style & ILD_BLEND50) ? 0.5 : (style & ILD_BLEND25) ? 0.25 : 0.0;
     if (share > 0)
-        picture = blended(picture, blendColour.isValid() ? blendColour : runtime::toQColor(runtime::vbHighlight), share);
+        picture = blended(picture, blendColour.isValid() ? blendColour : forms::toQColor(runtime::vbHighlight), share);
     painter.drawPixmap(QRect(QPoint(x, y), iconSize()), picture);
 }
 

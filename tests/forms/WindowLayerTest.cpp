@@ -2,6 +2,8 @@
 #include "platform/runtime/Dialogs.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -27,9 +29,9 @@ void clickWhenShown(QMessageBox::StandardButton button, QStringList &seenTitles,
 
 } // namespace
 
-TEST(RealDialogs, TheWindowLayerShowsTheQuestions)
+TEST(WindowLayer, TheWindowLayerShowsTheQuestions)
 {
-    ASSERT_NE(rt::desktopPresenter(), nullptr);
+    ASSERT_NE(rt::windowLayer(), nullptr);
     rt::App::setTitle(QStringLiteral("Dunmarel"));
     struct Case {
         int style;
@@ -55,4 +57,16 @@ TEST(RealDialogs, TheWindowLayerShowsTheQuestions)
         EXPECT_EQ(buttons, expected) << c.style;
     }
     rt::App::setTitle({});
+}
+
+TEST(WindowLayer, TheHourglassIsTheScreensPointerWhileSet)
+{
+    rt::Screen::setMousePointer(rt::Screen::Hourglass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    rt::Screen::setMousePointer(rt::Screen::Arrow);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    rt::Screen::setMousePointer(rt::Screen::Default);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "no pointer left stacked";
+    EXPECT_DOUBLE_EQ(rt::Screen::twipsPerPixelX(), 1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchX());
 }

@@ -1,12 +1,15 @@
-// The real dialogs behind the runtime's question service: message boxes and the
-// file and folder choosers on Qt Widgets, with the bell. Nothing to call: the
-// form layer installs them as the process's presenter when it is loaded.
+// The window layer behind the runtime: the real message boxes and file and folder
+// choosers on Qt Widgets, the bell, the screen's resolution and the mouse pointer.
+// Nothing to call: the form layer installs it for the process when it is loaded.
+#include "platform/runtime/App.h"
 #include "platform/runtime/Dialogs.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace platform::forms {
 
@@ -110,17 +113,39 @@ std::optional<QStringList> showFileDialog(const FileDialogRequest &request)
     return chosen;
 }
 
-class QtPresenter final : public DesktopPresenter {
+class QtWindowLayer final : public WindowLayer {
 public:
     int messageBox(const MessageBoxRequest &request) override { return showMessageBox(request); }
     std::optional<QStringList> fileDialog(const FileDialogRequest &request) override { return showFileDialog(request); }
     void beep() override { QApplication::beep(); }
+
+    double dotsPerInch(bool horizontal) const override
+    {
+        const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                    ? QGuiApplication::primaryScreen()
+                                    : nullptr;
+        return screen ? (horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY()) : 0;
+    }
+
+    void showMousePointer(int pointer) override
+    {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return;
+        if (overriding_)
+            QGuiApplication::restoreOverrideCursor();
+        overriding_ = pointer != Screen::Default;
+        if (overriding_)
+            QGuiApplication::setOverrideCursor(pointer == Screen::Hourglass ? Qt::WaitCursor : Qt::ArrowCursor);
+    }
+
+private:
+    bool overriding_ = false;
 };
 
-// Loading the form layer is what gives a process its dialogs.
-const bool presenterInstalled = [] {
-    static QtPresenter presenter;
-    setDesktopPresenter(&presenter);
+// Loading the form layer is what gives a process its windows.
+const bool layerInstalled = [] {
+    static QtWindowLayer layer;
+    setWindowLayer(&layer);
     return true;
 }();
 
