@@ -120,8 +120,7 @@ void FrmMain::BurnButton_Click(int Index)
 
     try {
         Dec::IsoFilePath.clear();
-        if (build_.folderVariant)
-            Dec::BurnSucceeded = false;
+        setBurnSucceeded(false);
         if (Index == 1) {
             Dec::IsoFilePath = ChooseIsoFile(*CommonDialog1, true);
             if (Dec::IsoFilePath.isEmpty())
@@ -235,8 +234,7 @@ void FrmMain::BurnButton_Click(int Index)
             return abortEnd();
         Label14->setCaption(Succeeded);
         ShowLog(Succeeded);
-        if (build_.folderVariant)
-            Dec::BurnSucceeded = true;
+        setBurnSucceeded(true);
         showStarters();
     } catch (const rt::Error &error) {
         errorEnd(error.number(), error.description());
