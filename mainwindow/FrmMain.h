@@ -59,7 +59,9 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Variant.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QProcess;
 
@@ -278,8 +280,9 @@ public:
     QString DropTargetFolder;
     bool AddDroppedItems(const platform::forms::DataObject *Data);
 
-    // --- the writes: data disc, ISO image file, erase --------------------
-    // (DataBurn.cpp, CancelLink.cpp, IsoBurn.cpp, Erase.cpp)
+    // --- the operations: detection, data disc, ISO image file, erase -------
+    // (FrmMainOperation.cpp, FrmMainCancelLink.cpp, FrmMainDataBurn.cpp,
+    // FrmMainIsoBurn.cpp, FrmMainErase.cpp)
 public:
     // The folder the cancel-button program is found below: the program's own.
     QString ProgramFolder = platform::runtime::App::path();
@@ -296,6 +299,63 @@ public:
     void DataEraser_Update(QObject *object, int32_t elapsed, int32_t total);
 
 private:
+    // The frame of one operation on the recorder, from its start to its end:
+    // while it lives the window counts as busy, and what the operation holds of
+    // the mouse and of the recorder is given back at each of its ends, at the
+    // latest when the frame goes.
+    class Operation {
+    public:
+        // `showEnd`: what every end of a write shows of the burn page afterwards.
+        explicit Operation(FrmMain &window, std::function<void()> showEnd = {});
+        ~Operation();
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+
+        // The mouse captured by `window` until releaseCapture().
+        void capture(platform::forms::Window &window);
+        void releaseCapture();
+        // The recorder taken for exclusive use under `clientName`.
+        void acquireExclusiveAccess(const std::shared_ptr<platform::discmaster::MsftDiscRecorder2> &recorder,
+                                    const QString &clientName);
+        // Gives back the recorder's exclusive use and the mouse, as far as they are held.
+        void releaseHolds();
+
+        // The ends of a write: "Gravure effectuée avec succès." and the completion
+        // end; the completion end alone; the abort end ("Gravure interrompue par
+        // l'utilisateur."); the error end, which without an error number is the
+        // quiet end.
+        void successEnd();
+        void completionEnd();
+        void abortEnd();
+        void errorEnd(int32_t number = 0, const QString &message = {});
+
+    private:
+        FrmMain &window_;
+        RunningOperation running_;
+        std::function<void()> showEnd_;
+        bool captured_ = false;
+        std::shared_ptr<platform::discmaster::MsftDiscRecorder2> exclusive_;
+    };
+
+    // What one pass of a write's medium loop found: the check's text, trimmed.
+    struct MediumFound {
+        QString text;
+        bool sessionImported = false;
+        bool mediaBlank = false;
+    };
+    // A pass's verdict: a refusal with its question, or none when the medium is taken.
+    struct MediumRefusal {
+        QString text;
+        QString question;
+    };
+    // The medium loop of a write: the inserted medium checked with the wait panel
+    // shown, pass after pass, `askInsert` telling each pass whether to ask for a
+    // disc, until `judge` takes one (true) or the check gives nothing or the user
+    // gives up on a refusal (false: the quiet end). `speeds` gets the medium's
+    // write speeds.
+    bool awaitMedium(std::vector<common::WriteSpeedEntry> &speeds, const std::function<bool()> &askInsert,
+                     const std::function<MediumRefusal(const MediumFound &)> &judge);
+
     void connectWriteHandlers();
     void BurnButton_Click(int Index);
     void BurnISO_Click();
@@ -317,9 +377,11 @@ private:
     void noUsableMedium();
     // A write starts: no stop asked for yet, only the stop button shown.
     void showStopButton();
+    // The burn page's starters shown again, the image and the writer released.
+    void showStarters();
     // The write itself, the mouse captured by the stop button and the cancel window
     // beside it; then the cancel window told to end and the disc ejected.
-    void writeWithCancelWindow(platform::imaging::Stream &data, bool &captured);
+    void writeWithCancelWindow(Operation &write, platform::imaging::Stream &data);
     // The wait panel while the medium is checked.
     void showMediumWait(bool show);
     // The error lines of a failed burn, unless the user asked to stop.
