@@ -4,7 +4,7 @@
 // The arguments are taken before Qt sees them, and Qt is given none: a folder
 // named like one of Qt's own options ("-style", "-reverse") is a folder here.
 #include "CommandLine.h"
-#include "FrmMain.h"
+#include "FrmMainFolder.h"
 
 #include "platform/dde/FormLinks.h"
 #include "platform/forms/Translations.h"
@@ -20,6 +20,6 @@ int main(int argc, char **argv)
     platform::forms::loadQtTranslations();
     platform::dde::FormLinks links; // the cancel window's link
     platform::runtime::App::setTitle(QStringLiteral("Dunmarel"));
-    mainwindow::FrmMain window(mainwindow::dunmarelBuild(), arguments);
+    mainwindow::FrmMainFolder window(arguments);
     return platform::forms::Program::run([&] { window.show(); });
 }

@@ -98,15 +98,6 @@ public:
     // its message (number " - " description): the rows added before it stay.
     bool AddDroppedItems(const platform::forms::DataObject *Data, const QString &DropTargetFolder);
 
-    // The folder intake of the folder variant: the entries of `path` (right-trimmed,
-    // "/" appended, in the caller's variable too) become rows at the image root,
-    // hidden entries (names beginning with ".") left out. False, after its message,
-    // when nothing was listed or the folder cannot be read.
-    bool LoadFolderContent(QString &path, const std::function<void()> &resetSpaceUsedOnMedia);
-    // One folder row (asking first about a whole drive) and one file row.
-    void PutDir(QString &sBuffer);
-    void PutFile(QString &sBuffer);
-
 private:
     void refuseDuplicate(const QString &key) const;
 

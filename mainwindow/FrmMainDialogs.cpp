@@ -1,11 +1,9 @@
 // The dialogs the main window opens: the staging-folder and recorder dialogs of
-// the options page, and the about box of the logo.
+// the options page, and the about box, which each program opens from its logo.
 #include "FrmBurner.h"
 #include "FrmMain.h"
 #include "FrmTemp.h"
 #include "frmAbout.h"
-
-#include <utility>
 
 namespace mainwindow {
 
@@ -16,8 +14,6 @@ void FrmMain::connectDialogHandlers()
     TempSearch->onClick = [this] { TempSearch_Click(); };
     GraveurPossibilities->onClick = [this](int) { GraveurPossibilities_Click(); };
     Image1->onMouseDown = [this](int Button, int Shift, double X, double Y) { Image1_MouseDown(Button, Shift, X, Y); };
-    if (build_.folderVariant)
-        Image1->onClick = [this] { Image1_Click(); };
 }
 
 void FrmMain::TempSearch_Click()
@@ -32,17 +28,8 @@ void FrmMain::GraveurPossibilities_Click()
     dialog.show(vbModal, this);
 }
 
-void FrmMain::Image1_MouseDown(int, int, double, double)
+void FrmMain::showAbout()
 {
-    AboutShownByPress = true;
-    frmAbout dialog(build_);
-    dialog.show(vbModal, this);
-}
-
-void FrmMain::Image1_Click()
-{
-    if (std::exchange(AboutShownByPress, false))
-        return;
     frmAbout dialog(build_);
     dialog.show(vbModal, this);
 }

@@ -79,7 +79,8 @@ frmAbout::frmAbout(const Build &build) : build_(build)
 
     onLoad = [this] { Form_Load(); };
     cmdOK->onClick = [this] { cmdOK_Click(); };
-    if (build_.folderVariant)
+    // A label without a caption offers nothing to click.
+    if (!build_.aboutHelpCaption.isEmpty())
         lblWVVersion->onClick = [this] { lblWVVersion_Click(); };
 }
 
@@ -91,8 +92,7 @@ void frmAbout::Form_Load()
     lblDescription->setCaption(lines({build_.aboutDescription, QString(),
                                       QStringLiteral("Compatible avec les graveurs de CD, DVD, DVD-DL, Blue Ray Disc "),
                                       QString(), QStringLiteral("Fonctionne sous Linux ")}));
-    lblWVVersion->setCaption(build_.folderVariant ? QStringLiteral("Cliquer ici pour une aide sur la ligne de commande...")
-                                                  : QString());
+    lblWVVersion->setCaption(build_.aboutHelpCaption);
 }
 
 void frmAbout::cmdOK_Click() { unload(); }

@@ -21,7 +21,7 @@ namespace {
 
 class DesktopDrops : public WriteScenarioFixture {
 protected:
-    DesktopDrops() : WriteScenarioFixture(dunmarelBuild())
+    DesktopDrops() : WriteScenarioFixture(dunmarel())
     {
         writeFile(QStringLiteral("folder/Photos/old.jpg"), QByteArray(100, 'o'));
         writeFile(QStringLiteral("folder/notes.txt"), QByteArray(50, 'n'));

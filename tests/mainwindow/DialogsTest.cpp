@@ -55,7 +55,7 @@ QStringList rowsOf(const forms::ListView &view)
 
 class Dialogs : public WriteScenarioFixture {
 protected:
-    explicit Dialogs(const Build &build = dunmarelBuild()) : WriteScenarioFixture(build)
+    explicit Dialogs(const Program &program = dunmarel()) : WriteScenarioFixture(program)
     {
         writeFile(QStringLiteral("folder/notes.txt"), "notes");
     }
@@ -94,7 +94,7 @@ protected:
 
 class ExpressDialogs : public Dialogs {
 protected:
-    ExpressDialogs() : Dialogs(ambriselBuild()) {}
+    ExpressDialogs() : Dialogs(ambrisel()) {}
 };
 
 } // namespace
@@ -312,7 +312,7 @@ TEST_F(Dialogs, TheAboutBoxOfTheFolderVariantOffersTheCommandLineHelp)
 TEST_F(ExpressDialogs, TheAboutBoxOfTheExpressBuildHasNoHelp)
 {
     rt::App::setTitle(QStringLiteral("Ambrisel"));
-    frmAbout about(ambriselBuild());
+    frmAbout about(express::ambriselBuild());
     about.show();
     EXPECT_EQ(about.lblTitle->caption(), QStringLiteral("Ambrisel"));
     EXPECT_EQ(about.lblVersion->caption(), QStringLiteral("Version 2.0.0"));

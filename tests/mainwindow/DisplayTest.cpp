@@ -36,7 +36,7 @@ const QString Stopped = QStringLiteral("Annulation de la gravure par l'utilisate
 
 class OnDisplay : public WriteScenarioFixture {
 protected:
-    OnDisplay() : WriteScenarioFixture(dunmarelBuild())
+    OnDisplay() : WriteScenarioFixture(dunmarel())
     {
         // The cancel window comes up at the pace of a real X server: the link waits
         // for it on the system clock, as in the program.

@@ -25,7 +25,7 @@ namespace {
 
 class Drops : public WriteScenarioFixture {
 protected:
-    Drops() : WriteScenarioFixture(dunmarelBuild())
+    Drops() : WriteScenarioFixture(dunmarel())
     {
         writeFile(QStringLiteral("folder/Photos/old.jpg"), QByteArray(100, 'o'));
         writeFile(QStringLiteral("folder/notes.txt"), QByteArray(50, 'n'));

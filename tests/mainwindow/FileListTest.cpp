@@ -346,7 +346,7 @@ TEST_F(ItemsTest, TheFolderIntakeListsTheVisibleEntriesAtTheRoot)
     writeFile(QStringLiteral("burn/.git/config"), "hidden folder");
     int resets = 0;
     QString folder = scratch(QStringLiteral("burn")) + QStringLiteral("  ");
-    EXPECT_TRUE(list->LoadFolderContent(folder, [&] { ++resets; SpaceUsedOnMedia = 0; }));
+    EXPECT_TRUE(LoadFolderContent(*list, folder, [&] { ++resets; SpaceUsedOnMedia = 0; }));
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(folder, scratch(QStringLiteral("burn/"))) << "trimmed, with its separator, in the caller's variable";
     ASSERT_EQ(rows(), 2);
@@ -370,7 +370,7 @@ TEST_F(ItemsTest, AMountPointInsideTheFolderIsListedAsAFolderWithoutAQuestion)
             if (!isDriveRoot(QString::fromUtf8(mountPoint)))
                 ::_exit(4);
             QString folder = scratch(QStringLiteral("burn"));
-            const bool listed = list->LoadFolderContent(folder, [] { SpaceUsedOnMedia = 0; });
+            const bool listed = LoadFolderContent(*list, folder, [] { SpaceUsedOnMedia = 0; });
             const bool asked = !responder.messages().empty();
             const bool rowed = rows() == 2 && ListFile.listItems().item(1).text() == QLatin1String("disque/") &&
                                SpaceUsedOnMedia == 3;
@@ -396,7 +396,7 @@ TEST_F(ItemsTest, AFolderWithNothingToBurnOrThatCannotBeReadIsRefused)
     for (Case &c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         responder.answerMessage(rt::vbOK, c.message);
-        EXPECT_FALSE(list->LoadFolderContent(c.folder, [] { SpaceUsedOnMedia = 0; }));
+        EXPECT_FALSE(LoadFolderContent(*list, c.folder, [] { SpaceUsedOnMedia = 0; }));
         EXPECT_EQ(responder.messages().back().style, rt::vbCritical | rt::vbSystemModal);
         EXPECT_EQ(responder.messages().back().title, QStringLiteral("Dunmarel"));
     }
@@ -411,7 +411,7 @@ TEST_F(ItemsTest, AFolderWithNothingToBurnOrThatCannotBeReadIsRefused)
             if (::geteuid() == 0 && ::setuid(65534) != 0)
                 ::_exit(3);
             QString folder = locked;
-            const bool listed = list->LoadFolderContent(folder, [] { SpaceUsedOnMedia = 0; });
+            const bool listed = LoadFolderContent(*list, folder, [] { SpaceUsedOnMedia = 0; });
             const auto &asked = responder.messages();
             ::_exit(!listed && !asked.empty() && asked.back().prompt == unreadable ? 0 : 1);
         },

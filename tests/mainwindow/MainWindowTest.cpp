@@ -2,7 +2,7 @@
 // emulated recorders, the user's answers are scripted and the clock is virtual.
 #include "EmulationFixture.h"
 
-#include "mainwindow/FrmMain.h"
+#include "mainwindow/FrmMainFolder.h"
 
 #include "progressbars/Qorv7CalcProgressBar.h"
 
@@ -58,13 +58,13 @@ protected:
     QString folder() const { return scratch(QStringLiteral("folder")); }
 
     // Starts the program on `arguments` as its main does.
-    FrmMain &start(const QStringList &arguments)
+    FrmMainFolder &start(const QStringList &arguments)
     {
-        window = std::make_unique<FrmMain>(dunmarelBuild(), arguments);
+        window = std::make_unique<FrmMainFolder>(arguments);
         platform::forms::Program::runHandler([&] { window->show(); });
         return *window;
     }
-    FrmMain &startOnFolder() { return start({folder(), QStringLiteral("-n"), QStringLiteral("Mon"), QStringLiteral("disque")}); }
+    FrmMainFolder &startOnFolder() { return start({folder(), QStringLiteral("-n"), QStringLiteral("Mon"), QStringLiteral("disque")}); }
 
     // Presses "Insérer un disque vierge", answering the request for a disc.
     void detect()
@@ -91,14 +91,14 @@ protected:
         QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(tab == 1 ? 100 : 205, 16));
     }
 
-    std::unique_ptr<FrmMain> window;
+    std::unique_ptr<FrmMainFolder> window;
     int beeps = 0;
 };
 
 TEST_F(MainWindow, StartsOnTheDiscFormatPageWithTheFolderListed)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     ASSERT_TRUE(w.loaded());
     EXPECT_EQ(w.caption(), QStringLiteral("Dunmarel"));
     EXPECT_EQ(w.lblDossier->caption(), QStringLiteral("Gravure du contenu du dossier :\r\nfolder"));
@@ -121,7 +121,7 @@ TEST_F(MainWindow, FilesOfOneTypeShareOneIcon)
     make(BlankDvd);
     writeFile(QStringLiteral("folder/second.txt"), "12");
     writeFile(QStringLiteral("folder/sub/inner.txt"), "123");
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     auto &rows = w.ListFile->listItems();
     ASSERT_EQ(rows.count(), 3);
     EXPECT_EQ(rows.item(1).text(), QStringLiteral("sub/")); // folders first
@@ -139,7 +139,7 @@ TEST_F(MainWindow, FilesOfOneTypeShareOneIcon)
 TEST_F(MainWindow, ADiscNameLongerThan32CharactersIsCut)
 {
     make(BlankDvd);
-    FrmMain &w = start({folder(), QStringLiteral("-n"), QString(40, QLatin1Char('d'))});
+    FrmMainFolder &w = start({folder(), QStringLiteral("-n"), QString(40, QLatin1Char('d'))});
     EXPECT_EQ(w.DiscName->text(), QString(32, QLatin1Char('d')));
 }
 
@@ -147,7 +147,7 @@ TEST_F(MainWindow, WithoutAFolderTheChooserOpensAndCancellingEndsQuietly)
 {
     make(BlankDvd);
     responder.answerFileDialog(std::nullopt);
-    FrmMain &w = start({});
+    FrmMainFolder &w = start({});
     EXPECT_EQ(responder.fileDialogs().size(), 1u);
     EXPECT_TRUE(responder.messages().empty());
     EXPECT_FALSE(w.loaded());
@@ -158,7 +158,7 @@ TEST_F(MainWindow, AFolderChosenInTheChooserIsBurnt)
 {
     make(BlankDvd);
     responder.answerFileDialog(QStringList{folder()});
-    FrmMain &w = start({});
+    FrmMainFolder &w = start({});
     ASSERT_TRUE(w.loaded());
     EXPECT_EQ(w.DiscName->text(), QStringLiteral("folder"));
 }
@@ -168,7 +168,7 @@ TEST_F(MainWindow, AnEmptyFolderEndsTheProgramWithItsMessage)
     make(BlankDvd);
     QDir().mkpath(scratch(QStringLiteral("empty/sub")));
     responder.answerMessage(rt::vbOK, QStringLiteral("vide ou n'existe pas"));
-    FrmMain &w = start({scratch(QStringLiteral("empty"))});
+    FrmMainFolder &w = start({scratch(QStringLiteral("empty"))});
     EXPECT_FALSE(w.loaded());
     EXPECT_EQ(lastMessage().style, 4112);
 }
@@ -176,7 +176,7 @@ TEST_F(MainWindow, AnEmptyFolderEndsTheProgramWithItsMessage)
 TEST_F(MainWindow, NoRecorderShowsTheMessageOnceAndEnds)
 {
     responder.answerMessage(rt::vbOK, NoRecorder);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     ASSERT_EQ(responder.messages().size(), 1u);
     EXPECT_EQ(lastMessage().prompt, NoRecorder);
     EXPECT_EQ(lastMessage().style, rt::vbExclamation);
@@ -190,7 +190,7 @@ TEST_F(MainWindow, TheSavedRecorderIsChosenAgain)
     make(QStringLiteral("b vendor=TWO product=Second paths=/media/b profiles=CD-R,DVD+R"));
     platform::settings::SaveSetting(QStringLiteral("Dunmarel"), QStringLiteral("Drive"), QStringLiteral("Default"),
                                     QStringLiteral("TWO:Second (/media/b)"));
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     EXPECT_EQ(w.Combo1->listCount(), 2);
     EXPECT_EQ(w.Combo1->listIndex(), 1);
     EXPECT_EQ(Dec::RecorderIndex, 1);
@@ -207,7 +207,7 @@ TEST_F(MainWindow, ASavedRecorderNoLongerPresentGivesWayToTheFirst)
     make(QStringLiteral("a vendor=ONE product=First paths=/media/a profiles=CD-R"));
     platform::settings::SaveSetting(QStringLiteral("Dunmarel"), QStringLiteral("Drive"), QStringLiteral("Default"),
                                     QStringLiteral("GONE:Away (/media/z)"));
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     EXPECT_EQ(w.Combo1->listIndex(), 0);
     EXPECT_EQ(platform::settings::GetSetting(QStringLiteral("Dunmarel"), QStringLiteral("Drive"), QStringLiteral("Default")),
               QStringLiteral("ONE:First (/media/a)"));
@@ -216,7 +216,7 @@ TEST_F(MainWindow, ASavedRecorderNoLongerPresentGivesWayToTheFirst)
 TEST_F(MainWindow, NextAndPreviousWrapOnTheTwoTabs)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     w.NextButton->click();
     EXPECT_EQ(w.selectedTab(), 2);
     EXPECT_EQ(top(w.RootContainer1(3)), PageInView);
@@ -234,7 +234,7 @@ TEST_F(MainWindow, NextAndPreviousWrapOnTheTwoTabs)
 TEST_F(MainWindow, TheBurnDataPagesBeepAtBothEnds)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     ASSERT_EQ(BurnDataMode, 1);
     w.PreviousButton->click();
@@ -268,7 +268,7 @@ TEST_F(MainWindow, TheBurnDataPagesBeepAtBothEnds)
 TEST_F(MainWindow, AfterASuccessfulBurnTheRoundButtonEndsFromAnyPage)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     w.QorSuivant->click();
     Dec::BurnSucceeded = true;
@@ -279,7 +279,7 @@ TEST_F(MainWindow, AfterASuccessfulBurnTheRoundButtonEndsFromAnyPage)
 TEST_F(MainWindow, TheCloseBoxEndsWithoutAQuestion)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     EXPECT_TRUE(w.unload(platform::forms::vbFormControlMenu));
     EXPECT_FALSE(w.loaded());
     EXPECT_TRUE(responder.messages().empty());
@@ -288,7 +288,7 @@ TEST_F(MainWindow, TheCloseBoxEndsWithoutAQuestion)
 TEST_F(MainWindow, ATabClickOnABurnDataPageIsUndoneEveryTime)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     ASSERT_EQ(BurnDataMode, 1);
     for (int click = 0; click < 3; ++click) {
@@ -302,7 +302,7 @@ TEST_F(MainWindow, ATabClickOnABurnDataPageIsUndoneEveryTime)
 TEST_F(MainWindow, ATabClickOnTheTabPagesParksEveryBurnDataPage)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     w.BurnDataContainer1(1).setTop(PageInView);
     clickTab(2);
     EXPECT_EQ(w.selectedTab(), 2);
@@ -313,7 +313,7 @@ TEST_F(MainWindow, ATabClickOnTheTabPagesParksEveryBurnDataPage)
 TEST_F(MainWindow, ABlankDvdIsDetected)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     const double free = Dec::FreeSpaceOnMedia.toDouble();
     EXPECT_GT(free, 4e9);
@@ -342,7 +342,7 @@ TEST_F(MainWindow, ABlankDvdIsDetected)
 TEST_F(MainWindow, EveryControlInViewLiesInsideTheWindowOnEveryPage)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     EXPECT_EQ(w.scaleWidth(), 10755);
     EXPECT_EQ(w.scaleHeight(), 7605);
     EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << "disc-format page";
@@ -373,7 +373,7 @@ TEST_P(MainWindowDetection, SetsTheFamilysChoices)
 {
     const Detected &d = GetParam();
     make(QString::fromUtf8(d.description));
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     EXPECT_EQ(Dec::DiscType, d.discType);
     EXPECT_EQ(Dec::MediaType, 0);
@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindow, AGreyFormatButtonIgnoresItsClick)
 {
     make(QStringLiteral("r profiles=CD-R medium=CD-R"));
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     ASSERT_TRUE(w.QorvKnob2(0).grey());
     Dec::DiscType = Dec::Cd;
     w.QorvKnob2(0).click();
@@ -414,7 +414,7 @@ class MainWindowRefusal : public MainWindow, public testing::WithParamInterface<
 TEST_P(MainWindowRefusal, StaysOnTheDiscFormatPage)
 {
     make(QString::fromUtf8(GetParam().description));
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     const QString capacity = w.Label10->caption();
     if (GetParam().asksForDisc)
         responder.answerMessage(rt::vbOK, InsertDisc);
@@ -439,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowRefusal,
 TEST_F(MainWindow, WhileADetectionRunsTheWindowStaysAndNoOtherOperationStarts)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     bool closed = true;
     responder.answerMessage(rt::vbOK, InsertDisc, [&] {
         closed = w.unload(platform::forms::vbFormControlMenu);
@@ -456,7 +456,7 @@ TEST_F(MainWindow, WhileADetectionRunsTheWindowStaysAndNoOtherOperationStarts)
 TEST_F(MainWindow, DecliningToInsertADiscIsASilentRefusal)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     responder.answerMessage(rt::vbCancel, InsertDisc);
     w.QorvKnob2(3).click();
     EXPECT_EQ(responder.messages().size(), 1u);
@@ -470,7 +470,7 @@ TEST_F(MainWindow, AFolderLargerThanTheDiscIsRefused)
     QFile big(scratch(QStringLiteral("folder/big.img")));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(5000000000));
     big.close();
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     responder.answerMessage(rt::vbOK, InsertDisc);
     responder.answerMessage(rt::vbOK, TooSmall);
     w.QorvKnob2(3).click();
@@ -498,7 +498,7 @@ struct GaugeCase {
 TEST_F(MainWindow, TheGaugePutsTheCapacityAtNinetyPercent)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     for (const GaugeCase &c : {GaugeCase{640000000, 576000000, 81}, GaugeCase{640000000, 640000000, 90},
                                GaugeCase{640000000, 704000000, 99}, GaugeCase{640000000, 1280000000, 100},
                                GaugeCase{0, 0, 0}, GaugeCase{0, 10, 100}}) {
@@ -515,7 +515,7 @@ TEST_F(MainWindow, TheGaugePutsTheCapacityAtNinetyPercent)
 TEST_F(MainWindow, TheDvdOptionsSetCapacityAndMediumType)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     Dec::DiscType = Dec::Dvd;
     w.QorvKnob2(1).setBackColor(platform::outside::knobActiveColor);
     w.QorvKnob2(1).click();
@@ -534,7 +534,7 @@ TEST_F(MainWindow, TheDvdOptionsSetCapacityAndMediumType)
 TEST_F(MainWindow, TheLogSeparatesLinesWithCrLf)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     w.ShowLog(QStringLiteral("un"));
     w.ShowLog({});
     w.ShowLog(QStringLiteral("deux"));
@@ -548,7 +548,7 @@ TEST_F(MainWindow, TheLogSeparatesLinesWithCrLf)
 TEST_F(MainWindow, TheFilesButtonLaysTheListOverTheSettings)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     w.QorFichiers->click();
     EXPECT_EQ(top(w.BurnDataContainer1(1)), PageInView);

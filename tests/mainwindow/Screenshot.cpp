@@ -7,7 +7,9 @@
 // options page and the logo), and -question.png (a real message box, to see Qt's French
 // buttons). The recorders and the settings folder come from the environment
 // (screenshot.sh).
+#include "express/FrmMain.h"
 #include "mainwindow/FrmMain.h"
+#include "mainwindow/FrmMainFolder.h"
 #include "mainwindow/FrmMakeDir.h"
 
 #include "platform/forms/Program.h"
@@ -97,7 +99,10 @@ int main(int argc, char **argv)
     QStringList arguments;
     if (folderVariant && argc > 3)
         arguments << QString::fromLocal8Bit(argv[3]);
-    mainwindow::FrmMain window(folderVariant ? mainwindow::dunmarelBuild() : mainwindow::ambriselBuild(), arguments);
+    const std::unique_ptr<mainwindow::FrmMain> made =
+        folderVariant ? std::unique_ptr<mainwindow::FrmMain>(std::make_unique<mainwindow::FrmMainFolder>(arguments))
+                      : std::make_unique<express::FrmMain>();
+    mainwindow::FrmMain &window = *made;
     forms::Program::runHandler([&] { window.show(); });
     if (!window.loaded())
         return 1;

@@ -31,8 +31,9 @@ protected:
         make(QStringLiteral("b vendor=TWO product=Second paths=/media/b profiles=CD-R,DVD+R"));
     }
 
-    static const Build &program() { return std::get<0>(GetParam()) ? ambriselBuild() : dunmarelBuild(); }
-    QString settings() const { return platform::settings::settingsFile(program().appName); }
+    static Program program() { return std::get<0>(GetParam()) ? ambrisel() : dunmarel(); }
+    static bool folderVariant() { return !std::get<0>(GetParam()); }
+    QString settings() const { return platform::settings::settingsFile(program().build.appName); }
 
     // Damages the program's settings file; false when the damage cannot be made here.
     bool damage(Damage kind)
@@ -78,7 +79,7 @@ TEST_P(DamagedSettings, TheProgramStartsWithTheDefaultsAndAWorkingRecorderChoice
         GTEST_SKIP() << "this damage cannot be made here";
     const QByteArray before = snapshot();
 
-    FrmMain &w = program().folderVariant
+    FrmMain &w = folderVariant()
                      ? startWith({scratch(QStringLiteral("folder"))})
                      : startWith({});
     ASSERT_TRUE(w.loaded());
@@ -89,10 +90,10 @@ TEST_P(DamagedSettings, TheProgramStartsWithTheDefaultsAndAWorkingRecorderChoice
 
     w.Combo1->setListIndex(1);
     EXPECT_EQ(common::Dec::RecorderIndex, 1);
-    if (w.lblGraveur) {
-        EXPECT_EQ(w.lblGraveur->caption(), QStringLiteral("Graveur : TWO:Second (/media/b)"));
+    if (folderVariant()) {
+        EXPECT_EQ(folderWindow().lblGraveur->caption(), QStringLiteral("Graveur : TWO:Second (/media/b)"));
     }
-    EXPECT_EQ(platform::settings::GetSetting(program().appName, QStringLiteral("Drive"), QStringLiteral("Default")),
+    EXPECT_EQ(platform::settings::GetSetting(program().build.appName, QStringLiteral("Drive"), QStringLiteral("Default")),
               QStringLiteral("TWO:Second (/media/b)"))
         << "the choice holds for the session";
     EXPECT_TRUE(responder.messages().empty());

@@ -5,8 +5,10 @@
 
 #include "EmulationFixture.h"
 
+#include "express/FrmMain.h"
 #include "mainwindow/Build.h"
 #include "mainwindow/FrmMain.h"
+#include "mainwindow/FrmMainFolder.h"
 
 #include "common/Dec.h"
 #include "common/IMAPI_2.h"
@@ -20,12 +22,32 @@
 #include <memory>
 #include <set>
 
+// One of the two programs: its names, and its main window made on an argument
+// vector as its main makes it.
+struct Program {
+    const mainwindow::Build &build;
+    std::unique_ptr<mainwindow::FrmMain> (*window)(const QStringList &arguments);
+};
+
+inline Program dunmarel()
+{
+    return {mainwindow::dunmarelBuild(), [](const QStringList &arguments) -> std::unique_ptr<mainwindow::FrmMain> {
+                return std::make_unique<mainwindow::FrmMainFolder>(arguments);
+            }};
+}
+
+inline Program ambrisel()
+{
+    return {express::ambriselBuild(),
+            [](const QStringList &) -> std::unique_ptr<mainwindow::FrmMain> { return std::make_unique<express::FrmMain>(); }};
+}
+
 class WriteScenarioFixture : public discmaster_testing::EmulationFixture {
 protected:
-    explicit WriteScenarioFixture(const mainwindow::Build &build) : build_(build)
+    explicit WriteScenarioFixture(const Program &program) : program_(program)
     {
         namespace Dec = common::Dec;
-        platform::runtime::App::setTitle(build.appName);
+        platform::runtime::App::setTitle(program.build.appName);
         Dec::BurnDataMode = Dec::BurnDataStep = 0;
         Dec::MediaType = Dec::DiscType = Dec::RecorderIndex = 0;
         Dec::MediaCapacity = Dec::SpaceUsedOnMedia = 0;
@@ -44,7 +66,7 @@ protected:
     // Starts the program on `arguments` as its main does.
     mainwindow::FrmMain &startWith(const QStringList &arguments)
     {
-        window = std::make_unique<mainwindow::FrmMain>(build_, arguments);
+        window = program_.window(arguments);
         // Every log line of a write is written while its cancel window runs.
         window->LogTxtBox->textChanged.connect([this] {
             if (const qint64 process = window->cancelWindowProcess())
@@ -53,6 +75,9 @@ protected:
         platform::forms::Program::runHandler([&] { window->show(); });
         return *window;
     }
+
+    // The window of the folder variant, with its own controls.
+    mainwindow::FrmMainFolder &folderWindow() const { return dynamic_cast<mainwindow::FrmMainFolder &>(*window); }
 
     static bool processEnded(qint64 process) { return ::kill(pid_t(process), 0) != 0 && errno == ESRCH; }
 
@@ -66,5 +91,5 @@ protected:
     std::set<qint64> cancelWindows; // the process ids of the cancel windows seen
 
 private:
-    const mainwindow::Build &build_;
+    const Program program_;
 };

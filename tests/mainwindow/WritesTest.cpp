@@ -48,7 +48,7 @@ const QString EraseFailed = QStringLiteral("Erreur au cours de la procédure d'e
 
 class Writes : public WriteScenarioFixture {
 protected:
-    Writes() : WriteScenarioFixture(dunmarelBuild())
+    Writes() : WriteScenarioFixture(dunmarel())
     {
         writeFile(QStringLiteral("folder/notes.txt"), QByteArray(1500, 'x'));
         writeFile(QStringLiteral("folder/Photos/ete.txt"), QByteArray(70000, 'e'));
@@ -133,7 +133,7 @@ protected:
         responder.answerMessage(rt::vbOK, InsertDisc);
         window->QorvKnob2(3).click();
         ASSERT_EQ(Dec::BurnDataMode, 1);
-        window->QorSuivant->click();
+        folderWindow().QorSuivant->click();
     }
     // Presses "Graver" after a detection: the detected disc is taken as it is, nobody
     // is asked for a disc (a question would fail the test).

@@ -2,14 +2,6 @@
 // over DDE, told to end) and the data writer's progress, which lets messages run,
 // takes in a stop from either stop button and cancels the write.
 //
-// Also the guard of the running operations: while a burn, a save, an ISO burn or
-// an erase runs inside its handler, the window refuses to close, the round button
-// does nothing and so do the starters of other operations (the burn buttons, the
-// ISO burn, the erase, the disc-format buttons), the list's buttons and the
-// recorder choice, so the program never ends in the middle of a write, never
-// starts a second operation on the recorder and never changes what it burns. The
-// stop button and the cancel window stay live.
-//
 // Choices of our own:
 // - The cancel-button program is started as this program's child with an argument
 //   vector, never through a shell, and is not waited for; a program that is missing
@@ -30,14 +22,10 @@
 #include "progressbars/Qorv7Bar.h"
 
 #include "common/Dec.h"
-#include "common/IMAPI_2.h"
-#include "common/RecorderEnumeration.h"
 #include "common/SizeAndPaths.h"
 
 #include "platform/forms/Buttons.h"
-#include "platform/forms/Capture.h"
 #include "platform/runtime/Conversions.h"
-#include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 
@@ -49,7 +37,6 @@ namespace mainwindow {
 
 using namespace common;
 using platform::discmaster::DataWriterProgress;
-using platform::discmaster::MsftDiscFormat2Data;
 namespace rt = platform::runtime;
 
 namespace {
@@ -69,42 +56,6 @@ std::shared_ptr<QProcess> newChildProcess()
 }
 
 } // namespace
-
-void FrmMain::connectWriteHandlers()
-{
-    const auto unlessRunning = [this](std::function<void(int)> handler) {
-        return [this, handler = std::move(handler)](int index) {
-            if (!operationRunning_ && handler)
-                handler(index);
-        };
-    };
-    for (QorvKnob &button : BurnButton)
-        button.onClick = [this, unlessRunning](int Index) {
-            // The stop button works while the operation runs; the starters only when none does.
-            if (Index == 2)
-                BurnButton_Click(Index);
-            else
-                unlessRunning([this](int i) { BurnButton_Click(i); })(Index);
-        };
-    BurnISO->onClick = unlessRunning([this](int) { BurnISO_Click(); });
-    EraseDiscbutton->onClick = unlessRunning([this](int) { EraseDiscbutton_Click(); });
-    QorvKnob1->onClick = unlessRunning(QorvKnob1->onClick);
-    for (QorvKnob &button : QorvKnob2)
-        button.onClick = unlessRunning(button.onClick);
-    // The list and the recorder stay as they are while they are burnt.
-    for (QorvKnob *button : {QorvKnob3, QorvKnob4, QorvKnob5, QorvKnob6, QorvKnob7, QorvKnob8, QorvKnob9})
-        button->onClick = unlessRunning(button->onClick);
-    Combo1->onClick = [this, chosen = Combo1->onClick] {
-        if (!operationRunning_ && chosen)
-            chosen();
-    };
-    onQueryUnload = [this](int &cancel, int) {
-        if (operationRunning_)
-            cancel = 1;
-    };
-    Commandundo->onClick = [this] { LaunchCancelWindow(); };
-    Commandpoke->onClick = [this] { QuitCancelWindow(); };
-}
 
 // --- the cancel window -----------------------------------------------------
 
@@ -173,21 +124,6 @@ qint64 FrmMain::cancelWindowProcess() const { return cancelWindow_ ? cancelWindo
 
 // --- write progress --------------------------------------------------------
 
-void FrmMain::connectRecorder(bool onlyInitialisation, bool logRecorder)
-{
-    ShowLog(QStringLiteral("Connection au graveur..."), -1);
-    if (onlyInitialisation)
-        ShowLog(QStringLiteral("Initialisation..."), -1);
-    if (logRecorder)
-        ShowLog(QStringLiteral("Initialisation du graveur..."));
-    const auto recorder = OpenRecorder(Combo1->listIndex());
-    dataWriter1 = std::make_shared<MsftDiscFormat2Data>();
-    dataWriter1->setRecorder(recorder);
-    dataWriter1->setClientName(QStringLiteral("Kalvenor"));
-    QObject::connect(dataWriter1.get(), &MsftDiscFormat2Data::Update, dataWriter1.get(),
-                     [this](QObject *object, const DataWriterProgress &progress) { dataWriter1_Update(object, progress); });
-}
-
 void FrmMain::dataWriter1_Update(QObject *, const DataWriterProgress &progress)
 {
     PumpMessages(100);
@@ -253,81 +189,6 @@ void FrmMain::dataWriter1_Update(QObject *, const DataWriterProgress &progress)
         break;
     }
     rt::DoEvents();
-}
-
-// --- shared by the burns ---------------------------------------------------
-
-void FrmMain::showMediumWait(bool show)
-{
-    if (show) {
-        Qorv7BarWait1->letProperty(qorv7bar::dispidEnable, true);
-        Qorv7BarWait1->setVisible(true);
-        Frame3DWait->setTop(WaitInView);
-        rt::DoEvents();
-        setMousePointer(platform::forms::vbHourglass);
-    } else {
-        setMousePointer(platform::forms::vbArrow);
-        Frame3DWait->setTop(WaitParked);
-        Qorv7BarWait1->setVisible(false);
-    }
-}
-
-void FrmMain::showStopButton()
-{
-    Dec::CancelRequested = false;
-    BurnButton(0).setVisible(false);
-    BurnButton(1).setVisible(false);
-    BurnButton(2).setVisible(true);
-}
-
-void FrmMain::writeWithCancelWindow(platform::imaging::Stream &data, bool &captured)
-{
-    platform::forms::Capture::take(BurnButton(2));
-    captured = true;
-    rt::DoEvents();
-    LaunchCancelWindow();
-    dataWriter1->Write(data);
-    platform::forms::Capture::release();
-    captured = false;
-    rt::DoEvents();
-    QuitCancelWindow();
-    dataWriter1->Recorder()->EjectMedia();
-}
-
-void FrmMain::noUsableMedium()
-{
-    Dec::MediaType = -1;
-    Qorv7BarWait1->letProperty(qorv7bar::dispidEnable, false);
-    Qorv7BarWait1->setVisible(false);
-    Frame3DWait->setTop(WaitParked);
-}
-
-bool FrmMain::askAnotherMedium(const QString &refusal, const QString &question)
-{
-    Label14->setCaption(refusal);
-    ShowLog(refusal);
-    ShowLog(QStringLiteral("Abandon !"));
-    return platform::runtime::MsgBox(refusal + Crlf + Crlf + question, platform::runtime::vbYesNo |
-                                     platform::runtime::vbQuestion, QStringLiteral("Média non compatible ou invalide")) ==
-           platform::runtime::vbYes;
-}
-
-void FrmMain::logBurnError(int32_t number, const QString &message)
-{
-    if (number == 0 || Dec::CancelRequested || DDETool->text() == Undo)
-        return;
-    ShowLog(QStringLiteral("Une erreur est survenue : "));
-    ShowLog(QStringLiteral("            ") + message + QStringLiteral(" (Erreur n° ") + QString::number(number) +
-            QStringLiteral(") "));
-}
-
-void FrmMain::resetAfterBurn()
-{
-    QuitCancelWindow();
-    Qorv7ProgressBar1->letProperty(qorv7bar::dispidValue, int32_t(0));
-    FileBar->letProperty(qorv7bar::dispidValue, int32_t(0));
-    FileBar->setVisible(false);
-    dataWriter1.reset();
 }
 
 } // namespace mainwindow

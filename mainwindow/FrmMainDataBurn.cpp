@@ -20,9 +20,7 @@
 #include "FrmMain.h"
 
 #include "common/Dec.h"
-#include "common/MediaCheck.h"
 
-#include "platform/forms/Capture.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 
@@ -31,13 +29,9 @@ namespace mainwindow {
 using namespace common;
 using platform::discmaster::MsftDiscFormat2Data;
 using platform::runtime::Variant;
-namespace Capture = platform::forms::Capture;
 namespace rt = platform::runtime;
 
 namespace {
-
-const QString Interrupted = QStringLiteral("Gravure interrompue par l'utilisateur.");
-const QString Succeeded = QStringLiteral("Gravure effectuée avec succès.");
 
 // The medium of the data writer's recorder, as the image's defaults ask for it.
 class WriterMedia final : public platform::imaging::RecorderMedia {
@@ -94,34 +88,10 @@ void FrmMain::BurnButton_Click(int Index)
         return;
     }
 
-    const RunningOperation running(*this);
-    bool captured = false;
-    const auto showStarters = [&] {
-        imageBuilder_->FSI1.reset();
-        dataWriter1.reset();
-        BurnButton(0).setVisible(true);
-        BurnButton(1).setVisible(true);
-        BurnButton(2).setVisible(false);
-    };
-    const auto abortEnd = [&] {
-        resetAfterBurn();
-        showStarters();
-        Label14->setCaption(Interrupted);
-        ShowLog(Interrupted);
-    };
-    // Also the quiet end: without an error number it logs nothing.
-    const auto errorEnd = [&](int32_t number, const QString &message) {
-        if (captured)
-            Capture::release();
-        logBurnError(number, message);
-        resetAfterBurn();
-        showStarters();
-    };
-
+    Operation burn(*this, [this] { showStarters(); });
     try {
         Dec::IsoFilePath.clear();
-        if (build_.folderVariant)
-            Dec::BurnSucceeded = false;
+        setBurnSucceeded(false);
         if (Index == 1) {
             Dec::IsoFilePath = ChooseIsoFile(*CommonDialog1, true);
             if (Dec::IsoFilePath.isEmpty())
@@ -130,7 +100,7 @@ void FrmMain::BurnButton_Click(int Index)
         showStopButton();
         rt::DoEvents();
         if (Combo1->listIndex() == -1)
-            return abortEnd();
+            return burn.abortEnd();
 
         connectRecorder(Index == 1, Index == 0);
 
@@ -141,16 +111,16 @@ void FrmMain::BurnButton_Click(int Index)
             for (const QString &line : {QStringLiteral("Aucun fichier n'a été sélectionné pour la gravure !"),
                                         QStringLiteral(" "), stars, QStringLiteral("     GRAVURE ABANDONNÉE"), stars})
                 ShowLog(line);
-            return abortEnd();
+            return burn.abortEnd();
         }
         const auto result = imageBuilder_->PrepareImage(WriterMedia(*dataWriter1));
         if (!result)
-            return abortEnd();
+            return burn.abortEnd();
         rt::DoEvents();
         if (Index == 1) {
             if (!SaveIsoImage(*burnPage_, *result, Dec::IsoFilePath))
-                return abortEnd();
-            return showStarters();
+                return burn.abortEnd();
+            return burn.completionEnd();
         }
 
         // The medium loop: passes until a fitting medium is in or the user gives up.
@@ -161,42 +131,32 @@ void FrmMain::BurnButton_Click(int Index)
             AskInsert = true;
         }
         QString ExpectedMediaText;
-        for (;;) {
+        const auto nextPass = [&] {
             rt::DoEvents();
-            AskInsert = !AskInsert;
-            bool SessionImported = false;
-            bool MediaBlank = false;
-            showMediumWait(true);
-            QString text = CheckRecorderAndMedia(IMAPI_2::Recorders.at(size_t(Dec::RecorderIndex)), WriteSpeeds,
-                                                 AskInsert, &Dec::FreeSpaceOnMedia, &SessionImported, &MediaBlank, true);
-            showMediumWait(false);
-            if (text.isEmpty())
-                return errorEnd(0, {});
-            text = text.trimmed();
-
+            return AskInsert = !AskInsert;
+        };
+        const auto judge = [&](const MediumFound &medium) -> MediumRefusal {
             const QString again = QStringLiteral("Voulez-vois réintroduire un nouveau média ?");
-            QString refusal, question = again;
-            if (text.left(20) == QLatin1String("Le graveur est vide ")) {
+            if (medium.text.left(20) == QLatin1String("Le graveur est vide ")) {
                 noUsableMedium();
-                refusal = QStringLiteral("Le graveur est vide ou le média est incompatible à la gravure.");
-                question = QStringLiteral("Voulez-vous réintroduire un nouveau média ?");
-            } else {
-                ShowLog(QStringLiteral("Média présent dans le lecteur : ") + text);
-                if (const QString family = familyText(Dec::MediaType); !family.isEmpty())
-                    ExpectedMediaText = family;
-                if (Dec::MediaType > 0 && ExpectedMediaText.left(3) != text.left(3))
-                    refusal = QStringLiteral("Le média inséré (") + text + QStringLiteral(") est différent du média demandé (") +
-                              ExpectedMediaText + QStringLiteral(") !");
-                else if (Dec::SpaceUsedOnMedia > Dec::FreeSpaceOnMedia.toDouble())
-                    refusal = QStringLiteral("La place disponible sur le média n'est pas suffisante pour votre projet.");
-                else if (!SessionImported && MediaBlank)
-                    break;
-                else
-                    refusal = QStringLiteral("Le média n'est pas vierge.");
+                return {QStringLiteral("Le graveur est vide ou le média est incompatible à la gravure."),
+                        QStringLiteral("Voulez-vous réintroduire un nouveau média ?")};
             }
-            if (!askAnotherMedium(refusal, question))
-                return errorEnd(0, {});
-        }
+            ShowLog(QStringLiteral("Média présent dans le lecteur : ") + medium.text);
+            if (const QString family = familyText(Dec::MediaType); !family.isEmpty())
+                ExpectedMediaText = family;
+            if (Dec::MediaType > 0 && ExpectedMediaText.left(3) != medium.text.left(3))
+                return {QStringLiteral("Le média inséré (") + medium.text + QStringLiteral(") est différent du média demandé (") +
+                            ExpectedMediaText + QStringLiteral(") !"),
+                        again};
+            if (Dec::SpaceUsedOnMedia > Dec::FreeSpaceOnMedia.toDouble())
+                return {QStringLiteral("La place disponible sur le média n'est pas suffisante pour votre projet."), again};
+            if (!medium.sessionImported && medium.mediaBlank)
+                return {};
+            return {QStringLiteral("Le média n'est pas vierge."), again};
+        };
+        if (!awaitMedium(WriteSpeeds, nextPass, judge))
+            return burn.errorEnd();
 
         // The speed: the fastest listed one not above the user's choice.
         const QString speedText = Combo2(2).text();
@@ -221,25 +181,22 @@ void FrmMain::BurnButton_Click(int Index)
 
         // The write, with its stop points.
         if (Dec::CancelRequested)
-            return abortEnd();
+            return burn.abortEnd();
         const auto stream = result->imageStream();
         if (Dec::CancelRequested)
-            return abortEnd();
+            return burn.abortEnd();
         dataWriter1->SetWriteSpeed(rt::CLng(chosenSpeed), false);
         if (MultiSession(2).dispatchGet(platform::outside::dispidOptionValue).toLong() == 1)
             dataWriter1->setForceMediaToBeClosed(true);
         if (Dec::CancelRequested)
-            return abortEnd();
-        writeWithCancelWindow(*stream, captured);
+            return burn.abortEnd();
+        writeWithCancelWindow(burn, *stream);
         if (Dec::CancelRequested)
-            return abortEnd();
-        Label14->setCaption(Succeeded);
-        ShowLog(Succeeded);
-        if (build_.folderVariant)
-            Dec::BurnSucceeded = true;
-        showStarters();
+            return burn.abortEnd();
+        setBurnSucceeded(true);
+        burn.successEnd();
     } catch (const rt::Error &error) {
-        errorEnd(error.number(), error.description());
+        burn.errorEnd(error.number(), error.description());
     }
 }
 

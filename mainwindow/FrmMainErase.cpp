@@ -2,6 +2,10 @@
 // recorder list. The user confirms, inserts the disc when asked and chooses the
 // kind of erase; progress and outcome appear in lblErase only.
 //
+// The erase holds the mouse capture in the frame of every operation on the
+// recorder (FrmMainOperation.cpp); its exclusive access is its own, given back by
+// the failure exit whenever an eraser with a recorder exists.
+//
 // Once the recorder and the eraser are set up, a failing eject, prompt, label
 // update, tray closing or choice does not stop the erase; only an unsupported
 // medium or a failed erase does. A failure always shows its status text, also
@@ -15,7 +19,6 @@
 
 #include "common/RecorderEnumeration.h"
 
-#include "platform/forms/Capture.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Error.h"
 
@@ -24,7 +27,6 @@ namespace mainwindow {
 using namespace common;
 using platform::discmaster::MsftDiscFormat2Erase;
 using platform::discmaster::MsftDiscRecorder2;
-namespace Capture = platform::forms::Capture;
 namespace rt = platform::runtime;
 
 namespace {
@@ -37,17 +39,15 @@ const QString Failed = QStringLiteral("Erreur au cours de la procédure d'efface
 
 void FrmMain::EraseDiscbutton_Click()
 {
-    const RunningOperation running(*this);
+    Operation erase(*this);
     lblErase->setVisible(false);
     if (rt::MsgBox(QStringLiteral("ATTENTION : Vous allez effacer l'intégralité du média inséré. Voulez vous vraiment "
                                   "poursuivre ? "),
                    rt::vbYesNo | rt::vbExclamation, Title) == rt::vbNo)
         return;
 
-    bool captured = false;
     const auto failureExit = [&](const QString &text = Failed) {
-        if (captured)
-            Capture::release();
+        erase.releaseCapture();
         if (DataEraser && DataEraser->Recorder())
             rt::ignoreFailure([&] { DataEraser->Recorder()->ReleaseExclusiveAccess(); });
         lblErase->setCaption(text);
@@ -89,8 +89,7 @@ void FrmMain::EraseDiscbutton_Click()
     DataEraser->setFullErase(rt::MsgBox(QStringLiteral("Voulez-vous un effacement complet (au lieu d'un effacement "
                                                        "rapide) ?"),
                                         rt::vbYesNo | rt::vbQuestion, Title) == rt::vbYes);
-    Capture::take(*EraseDiscbutton);
-    captured = true;
+    erase.capture(*EraseDiscbutton);
     rt::ignoreFailure([&] { DataEraser->Recorder()->AcquireExclusiveAccess(false, ClientName); });
 
     bool supported = true;
@@ -104,7 +103,7 @@ void FrmMain::EraseDiscbutton_Click()
     }
     rt::ignoreFailure([&] { DataEraser->Recorder()->ReleaseExclusiveAccess(); });
     lblErase->setCaption(QStringLiteral("Effacement réussi"));
-    Capture::release();
+    erase.releaseCapture();
 }
 
 void FrmMain::DataEraser_Update(QObject *, int32_t elapsed, int32_t total)

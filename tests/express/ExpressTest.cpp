@@ -2,9 +2,9 @@
 // after a disc format is chosen, a window that stays without a recorder, and a
 // write with its own cancel-button program beside it.
 #include "DdeTesting.h"
-#include "WriteScenarioFixture.h"
+#include "tests/mainwindow/WriteScenarioFixture.h"
 
-#include "mainwindow/FrmMain.h"
+#include "express/FrmMain.h"
 
 #include "progressbars/Qorv7CalcProgressBar.h"
 
@@ -38,7 +38,7 @@ const QString BlankDvd = QStringLiteral("dvd vendor=ACME product=DVDW paths=/med
 
 class Express : public WriteScenarioFixture {
 protected:
-    Express() : WriteScenarioFixture(ambriselBuild()) { writeFile(QStringLiteral("items/notes.txt"), QByteArray(1500, 'x')); }
+    Express() : WriteScenarioFixture(ambrisel()) { writeFile(QStringLiteral("items/notes.txt"), QByteArray(1500, 'x')); }
 
     // Starts the program as its main does: without a command line.
     FrmMain &start() { return startWith({}); }
@@ -94,11 +94,11 @@ TEST_F(Express, TheWindowHasNoFolderControlsAndTheRecorderListAtWindowLevel)
 {
     make(AllFormats);
     FrmMain &w = start();
-    EXPECT_EQ(w.lblDossier, nullptr);
-    EXPECT_EQ(w.lblGraveur, nullptr);
-    EXPECT_EQ(w.QorSuivant, nullptr);
-    EXPECT_EQ(w.QorFichiers, nullptr);
-    EXPECT_EQ(w.QorFermer, nullptr);
+    EXPECT_EQ(w.find(QStringLiteral("lblDossier")), nullptr);
+    EXPECT_EQ(w.find(QStringLiteral("lblGraveur")), nullptr);
+    EXPECT_EQ(w.find(QStringLiteral("QorSuivant")), nullptr);
+    EXPECT_EQ(w.find(QStringLiteral("QorFichiers")), nullptr);
+    EXPECT_EQ(w.find(QStringLiteral("QorFermer")), nullptr);
     EXPECT_EQ(w.Label2(0).caption(), QStringLiteral("Choisir le format du disque"));
     EXPECT_EQ(w.QorvKnob2(3).caption(), QStringLiteral("Détecter le disque"));
     const double lefts[] = {590, 3145, 5715, 3145}, tops[] = {990, 990, 990, 3600};

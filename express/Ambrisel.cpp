@@ -14,6 +14,6 @@ int main(int argc, char **argv)
     platform::forms::loadQtTranslations();
     platform::dde::FormLinks links; // the cancel window's link
     platform::runtime::App::setTitle(QStringLiteral("Ambrisel"));
-    mainwindow::FrmMain window(mainwindow::ambriselBuild(), {});
+    express::FrmMain window;
     return platform::forms::Program::run([&] { window.show(); });
 }
