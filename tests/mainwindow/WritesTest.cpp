@@ -722,12 +722,17 @@ TEST_P(WriteSpeeds, OnALibburnPseudoDrive)
     qputenv("DISCMASTER_LIBBURN_PSEUDO", QFile::encodeName(scratch(QStringLiteral("pseudo.iso"))));
     qputenv("DISCMASTER_LIBBURN_PSEUDO_SPEEDS", kilobytes.join(QLatin1Char(',')).toLatin1());
     start();
-    int32_t requested = 0;
-    whenLogged(QStringLiteral("Gravure en cours..."), [&] { requested = window->dataWriter1->RequestedWriteSpeed(); });
+    // Read as the line is logged: a pseudo-drive can end the write before a queued
+    // action would run.
+    const auto requested = std::make_shared<int32_t>(0);
+    window->LogTxtBox->textChanged.connect([this, requested] {
+        if (!*requested && window->LogTxtBox->text().endsWith(QStringLiteral("Gravure en cours...")))
+            *requested = window->dataWriter1->RequestedWriteSpeed();
+    });
     burnAtTheChosenSpeed();
     qunsetenv("DISCMASTER_LIBBURN_PSEUDO_SPEEDS");
     qputenv("DISCMASTER_LIBBURN_PSEUDO", "");
-    EXPECT_EQ(requested, GetParam().requested);
+    EXPECT_EQ(*requested, GetParam().requested);
 }
 
 INSTANTIATE_TEST_SUITE_P(
