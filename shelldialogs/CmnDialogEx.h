@@ -1,0 +1,252 @@
+// CmnDialogEx: the shell's open and save dialogs and its folder browser as one
+// object with properties, methods and events. The caller creates the object,
+// sets its properties, calls a Show method and reads the results back; the
+// object's events run while the dialog is up, and their handlers may read and set
+// the properties of the dialog that is showing.
+//
+// The dialogs are the shell layer's (platform/shell): item dialogs made by class
+// identifier, our folder browser, windows with handles and subclasses.
+//
+// Choices of this port:
+// - A path is a Linux path: InitDir takes an absolute path as it is given (no
+//   separator is rewritten), a folder number, the address of an identifier list
+//   or a known-folder identifier; FileTitle is what follows the last "/".
+// - The event sink is two ordinary objects that reach this object directly; the
+//   OK-button subclass is an ordinary subclass object.
+// - Events are the std::function members below, named as the class declares them;
+//   an unset one is an event nobody handles. Parameters a handler may answer are
+//   references. Message values are pointer-sized, as the shell layer's are.
+#pragma once
+
+#include "platform/shell/ShellInterfaces.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace shelldialogs {
+
+using platform::shell::HWND;
+using platform::shell::IUnknown;
+using platform::shell::LPARAM;
+using platform::shell::WPARAM;
+
+// Bits of DialogState.
+enum DialogStateBit : uint32_t {
+    StateVersionMask = 0x7F,
+    StateCancelError = 0x80,
+    StatePlacesAtTop = 0x100,
+    StateCustomModeMask = 0xF000,
+    StateEventsWanted = 0x10000,
+    StateControlEventsWanted = 0x20000,
+    StateEventsMask = 0x30000,
+    StateBrowserShowing = 0x1000000,
+    StateBrowserReady = 0x2000000,
+    StateBrowserFolderPending = 0x4000000,
+    StateOkButtonSubclassed = 0x10000000,
+    StateClassicClosedFromCode = 0x20000000,
+    StateClassicShowing = 0x40000000,
+    StateItemDialogShowing = 0x80000000,
+    // A dialog is up: Clear, InitDir and MaxFileSize refuse to work.
+    StateDialogUp = 0xF2000000,
+    // What every Show method keeps when it ends.
+    StateKeptAfterShowing = 0x00FCFFFF,
+};
+
+// The dialog kinds of the raised errors.
+enum DialogKind : int16_t { KindOpen = 0, KindSave = 1, KindBrowseForFolder = 2, KindNone = -1 };
+
+// Result codes of the common dialogs that the class raises.
+enum CommonDialogError : int32_t {
+    CDERR_STRUCTSIZE = 1,
+    CDERR_INITIALIZATION = 2,
+    CDERR_NOTEMPLATE = 3,
+    CDERR_NOHINSTANCE = 4,
+    CDERR_LOADSTRFAILURE = 5,
+    CDERR_FINDRESFAILURE = 6,
+    CDERR_LOADRESFAILURE = 7,
+    CDERR_LOCKRESFAILURE = 8,
+    CDERR_MEMALLOCFAILURE = 9,
+    CDERR_MEMLOCKFAILURE = 10,
+    CDERR_NOHOOK = 11,
+    CDERR_REGISTERMSGFAIL = 12,
+    FNERR_SUBCLASSFAILURE = 0x3001,
+    FNERR_INVALIDFILENAME = 0x3002,
+    FNERR_BUFFERTOOSMALL = 0x3003,
+    DialogNotCreated = 65535,
+};
+
+class CmnDialogEx {
+public:
+    CmnDialogEx();
+    ~CmnDialogEx();
+    CmnDialogEx(const CmnDialogEx &) = delete;
+    CmnDialogEx &operator=(const CmnDialogEx &) = delete;
+
+    // Closes a showing dialog from an event handler; the Show method then reports ExitCode.
+    bool CloseDialog(int32_t XPDialogHwnd, int32_t ExitCode);
+
+    QString Tag() const { return tag_; }
+    void setTag(const QString &value) { tag_ = value; }
+    // 0 unsupported platform, 5 classic dialogs, 6 and above item dialogs.
+    int32_t Version() const { return int32_t(DialogState & StateVersionMask); }
+    void Clear();
+    bool CancelError() const { return DialogState & StateCancelError; }
+    void setCancelError(bool value);
+    QString ClientDataGUID() const { return clientDataGUID_; }
+    QString FileName() const { return fileName_; }
+    void setFileName(const QString &value);
+    QString FileTitle() const;
+    QString InitDir() const { return initDir_; }
+    void setInitDir(const QString &value);
+    QString DialogTitle() const { return dialogTitle_; }
+    void setDialogTitle(const QString &value);
+    QString Filter() const;
+    void setFilter(const QString &value);
+    int32_t FlagsFolderBrowsing() const { return browseInfo_.flags; }
+    void setFlagsFolderBrowsing(int32_t value) { browseInfo_.flags = value; }
+    int32_t FlagsDialog() const;
+    void setFlagsDialog(int32_t value);
+    int32_t FlagsDialogEx() const { return flagsDialogEx_; }
+    void setFlagsDialogEx(int32_t value);
+    int32_t CustomData() const { return customData_; }
+    void setCustomData(int32_t value) { customData_ = value; }
+    int32_t MaxFileSize() const { return maxFileSize_ ? maxFileSize_ : 520; }
+    void setMaxFileSize(int32_t value);
+    int32_t FilterIndex() const;
+    void setFilterIndex(int32_t value);
+    QString DefaultExt() const { return defaultExt_; }
+    void setDefaultExt(const QString &value);
+    int32_t MinimumBufferSizeRequired() const { return minimumBufferSizeRequired_; }
+
+    QString CreateClientDataGUID(const QString &DialogID, const QString &AppID = {}, const QString &ClientID = {});
+
+    // Events, in the order the class declares them.
+    std::function<void(HWND DialogHwnd)> DialogOnInit;
+    std::function<void(bool &Cancel)> DialogOnFileOk;
+    std::function<void(IUnknown *&oShellItem, bool &Cancel)> DialogOnFolderChanging;
+    std::function<void(IUnknown *&oShellItem, int32_t &Response)> DialogOnShareViolation;
+    std::function<void(IUnknown *&oShellItem, int32_t &Response)> DialogOnOverwrite;
+    std::function<void()> DialogOnFileTypeChange;
+    std::function<void()> DialogOnFolderChanged;
+    std::function<void()> DialogOnSelectionChanged;
+    std::function<void(IUnknown *oShellItemArray, bool &Reject)> DialogAddBasketItem;
+    std::function<void(int32_t ControlID, int32_t SubItemIndex)> DialogSubItemClicked;
+    std::function<void(int32_t ControlID)> DialogButtonClicked;
+    std::function<void(int32_t ControlID, int32_t Value)> DialogCheckBoxChanged;
+    std::function<void(int32_t ControlID)> DialogMenuToBeDisplayed;
+    std::function<void(HWND DialogHwnd)> DialogXPInit;
+    std::function<void(HWND hWnd, uint32_t Msg, WPARAM wParam, LPARAM lParam, bool &EatMessage)> DialogXPEvent;
+    std::function<void(HWND hWnd, uint32_t Msg, WPARAM wParam, LPARAM lParam, bool &EatMessage)> PreInitMessage;
+    std::function<void(HWND DialogHwnd)> DialogBrowseFoldersInit;
+    std::function<void(HWND hWnd, uint32_t Msg, LPARAM lParam)> DialogBrowseFoldersEvent;
+    std::function<void(const QString &InvalidName, bool &CloseDialog)> DialogBrowseFoldersValidateFailed;
+    std::function<void(IUnknown *&oShellItem)> DialogBrowseFoldersOnSelectionChanged;
+    std::function<void(HWND hWnd, uint32_t Msg, LPARAM lParam)> DialogBrowseFoldersPreInitMessage;
+
+private:
+    friend struct CmnDialogExProbe; // the tests' view of the private state
+
+    class FileDialogEventsSink;
+    class ControlEventsSink;
+    class OkButtonSubclass;
+
+    struct SinkEntry {
+        platform::shell::GUID iid;
+        IUnknown *object;
+    };
+    // The objects that answer the platform's calls back, and which of the
+    // procedures they stand for exist.
+    struct EventSink {
+        bool exists = false;
+        std::vector<SinkEntry> entries;
+        std::unique_ptr<FileDialogEventsSink> fileDialogEvents;
+        std::unique_ptr<ControlEventsSink> controlEvents;
+        bool windowProcedure = false; // the OK-button subclass, or the classic dialog's hook
+        bool browserCallback = false;
+    };
+
+    // The folder browser's record.
+    struct BrowseInfo {
+        HWND owner = 0;
+        int32_t root = 0;
+        QString displayName;
+        QString title;
+        int32_t flags = 0;
+        bool callback = false;
+        HWND browserWindow = 0; // the application-value slot while the browser is open
+        int32_t imageIndex = 0;
+    };
+
+    bool eventsOn() const { return DialogState & StateEventsMask; }
+    bool controlEventsOn() const { return DialogState & StateControlEventsWanted; }
+    uint32_t customMode() const { return DialogState & StateCustomModeMask; }
+    void applyDialogOptions();
+    HWND itemDialogHwnd() const;
+
+    [[noreturn]] void RaiseDialogError(int32_t code, int16_t &dialogKind);
+    // The end of a failed or cancelled showing: raises when CancelError is set,
+    // else leaves the code as the last error and gives false.
+    bool failShowing(int32_t code, int16_t dialogKind);
+
+    // The event sink.
+    void BuildEventSink(int32_t &request);
+    void ReleaseEventSink();
+    void SubclassOkButton(bool install);
+
+    platform::shell::HRESULT Sink_QueryInterface(const platform::shell::GUID *iid, void **result);
+    platform::shell::HRESULT Sink_OnFileOk();
+    platform::shell::HRESULT Sink_OnFolderChanging(platform::shell::IShellItem *folder);
+    platform::shell::HRESULT Sink_OnFolderChange();
+    platform::shell::HRESULT Sink_OnSelectionChange();
+    platform::shell::HRESULT Sink_OnShareViolation(platform::shell::IShellItem *item, int32_t *response);
+    platform::shell::HRESULT Sink_OnTypeChange();
+    platform::shell::HRESULT Sink_OnOverwrite(platform::shell::IShellItem *item, int32_t *response);
+    // Raises an overwrite or share-violation event and hands its answer to the dialog.
+    void askResponse(const std::function<void(IUnknown *&, int32_t &)> &event, platform::shell::IShellItem *item,
+                     int32_t *response);
+    platform::shell::HRESULT Sink_OnItemSelected(uint32_t control, uint32_t item);
+    platform::shell::HRESULT Sink_OnButtonClicked(uint32_t control);
+    platform::shell::HRESULT Sink_OnCheckButtonToggled(uint32_t control, bool checked);
+    platform::shell::HRESULT Sink_OnControlActivating(uint32_t control);
+    platform::shell::LRESULT OkButtonSubclassProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam,
+                                                  uintptr_t refData);
+    // The basket modes' handling of the OK command: -1 closes the dialog as confirmed, 0 keeps it open.
+    int32_t HandleBasketOk();
+
+    uint32_t DialogState = 0;
+    QString tag_;
+    QString clientDataGUID_;
+
+    // The classic dialog record.
+    QString fileName_;
+    int16_t fileNameOffset_ = 0;
+    QString initDir_;
+    QString dialogTitle_;
+    QString filter_; // descriptions and patterns, each followed by a NUL
+    int32_t flagsDialog_ = 0;
+    int32_t flagsDialogEx_ = 0;
+    int32_t customData_ = 0;
+    int32_t maxFileSize_ = 0;
+    int32_t filterIndex_ = 0;
+    QString defaultExt_; // null: no string
+    HWND classicOwner_ = 0;
+    int32_t classicExitCode_ = 0;
+    int32_t minimumBufferSizeRequired_ = 0;
+
+    BrowseInfo browseInfo_;
+
+    // The item dialog of the current showing.
+    platform::shell::ComPtr<platform::shell::IFileDialog> itemDialog_;
+    platform::shell::ComPtr<platform::shell::IFileDialog2> itemDialog2_;
+    platform::shell::ComPtr<platform::shell::IFileDialogCustomize> customizeInterface_;
+
+    EventSink sink_;
+    std::unique_ptr<OkButtonSubclass> okButtonSubclass_;
+};
+
+} // namespace shelldialogs
