@@ -1,5 +1,6 @@
 #include "CmnDialogEx.h"
 #include "EventSink.h"
+#include "ValueRules.h"
 
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
@@ -38,22 +39,6 @@ uint32_t textCrc(const QString &text)
         for (const uint8_t byte : {uint8_t(ch.unicode()), uint8_t(ch.unicode() >> 8)})
             crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
     return crc;
-}
-
-// The decimal text of a whole number, blanks around it allowed.
-bool readsAsNumber(const QString &text, qlonglong &number)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    for (int i = 0; i < trimmed.size(); ++i)
-        if (!trimmed[i].isDigit() && !(i == 0 && (trimmed[i] == QLatin1Char('-') || trimmed[i] == QLatin1Char('+'))))
-            return false;
-    bool ok = false;
-    number = trimmed.toLongLong(&ok);
-    if (!ok) // more digits than 64 bits hold: a number all the same, and out of range
-        number = std::numeric_limits<qlonglong>::max();
-    return trimmed.size() > 1 || trimmed[0].isDigit();
 }
 
 QString dialogKindWord(int16_t dialogKind)
@@ -102,6 +87,22 @@ const DialogErrorText dialogErrorTexts[] = {
 
 } // namespace
 
+// The decimal text of a whole number, blanks around it allowed.
+bool readsAsNumber(const QString &text, qlonglong &number)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    for (int i = 0; i < trimmed.size(); ++i)
+        if (!trimmed[i].isDigit() && !(i == 0 && (trimmed[i] == QLatin1Char('-') || trimmed[i] == QLatin1Char('+'))))
+            return false;
+    bool ok = false;
+    number = trimmed.toLongLong(&ok);
+    if (!ok) // more digits than 64 bits hold: a number all the same, and out of range
+        number = std::numeric_limits<qlonglong>::max();
+    return trimmed.size() > 1 || trimmed[0].isDigit();
+}
+
 CmnDialogEx::CmnDialogEx() : okButtonSubclass_(std::make_unique<OkButtonSubclass>(*this))
 {
     const shell::PlatformVersion version = shell::GetVersionEx();
@@ -122,9 +123,11 @@ void CmnDialogEx::Clear()
     itemDialog_.reset();
     itemDialog2_.reset();
     customizeInterface_.reset();
+    navPlaces_.reset();
     tag_.clear();
     clientDataGUID_.clear();
     ReleaseEventSink();
+    GetRootFolderPidl(false, true);
     flagsDialog_ = 0;
     flagsDialogEx_ = 0;
     classicOwner_ = 0;
@@ -137,6 +140,7 @@ void CmnDialogEx::Clear()
     fileNameOffset_ = 0;
     filterIndex_ = 0;
     customData_ = 0;
+    shell::ILFree(browseInfo_.root);
     const HWND browserWindow = browseInfo_.browserWindow;
     browseInfo_ = BrowseInfo{};
     browseInfo_.browserWindow = browserWindow;
@@ -182,6 +186,8 @@ void CmnDialogEx::setInitDir(const QString &value)
             QString path;
             shell::SHGetFolderPath(int32_t(number) | shell::CSIDL_FLAG_NO_ALIAS, &path);
             initDir_ = path;
+        } else if (const auto item = ShellItemFromValue(int32_t(number))) {
+            initDir_ = GetItemPath(item.get(), shell::SIGDN_DESKTOPABSOLUTEPARSING);
         }
         return;
     }

@@ -18,7 +18,7 @@
 //   references. Message values are pointer-sized, as the shell layer's are.
 #pragma once
 
-#include "platform/shell/ShellInterfaces.h"
+#include "platform/shell/ShellItems.h"
 
 #include <QString>
 
@@ -31,6 +31,7 @@
 namespace shelldialogs {
 
 using platform::shell::HWND;
+using platform::shell::IShellItem;
 using platform::shell::IUnknown;
 using platform::shell::LPARAM;
 using platform::shell::WPARAM;
@@ -80,6 +81,31 @@ enum CommonDialogError : int32_t {
     DialogNotCreated = 65535,
 };
 
+// A value of the forms the folder members take: missing, a text, a number (a
+// folder number, or an identifier list's handle) or an object (a shell item).
+class FolderValue {
+public:
+    enum class Kind { Missing, Text, Number, Object };
+
+    FolderValue() = default;
+    FolderValue(const QString &text) : kind_(Kind::Text), text_(text) {}
+    FolderValue(const char *text) : kind_(Kind::Text), text_(QString::fromUtf8(text)) {}
+    FolderValue(int32_t number) : kind_(Kind::Number), number_(number) {}
+    FolderValue(double number) : kind_(Kind::Number), number_(number) {}
+    FolderValue(IUnknown *object) : kind_(Kind::Object), object_(object) {}
+
+    Kind kind() const { return kind_; }
+    const QString &text() const { return text_; }
+    double number() const { return number_; }
+    IUnknown *object() const { return object_; }
+
+private:
+    Kind kind_ = Kind::Missing;
+    QString text_;
+    double number_ = 0;
+    IUnknown *object_ = nullptr;
+};
+
 class CmnDialogEx {
 public:
     CmnDialogEx();
@@ -87,6 +113,12 @@ public:
     CmnDialogEx(const CmnDialogEx &) = delete;
     CmnDialogEx &operator=(const CmnDialogEx &) = delete;
 
+    // Lets the user pick a folder: true when one was chosen, its path in FileName.
+    // RtnFolderIconIndex receives its icon's index, pRtnIUnknownVarPtr (when
+    // given) a new shell item of it, which the caller owns.
+    bool ShowBrowseForFolder(HWND ParentHwnd, const QString &BrowserHint = {}, bool ReturnFriendlyPath = false,
+                             int32_t WantEvents = 0, int32_t *RtnFolderIconIndex = nullptr,
+                             IShellItem **pRtnIUnknownVarPtr = nullptr);
     // Closes a showing dialog from an event handler; the Show method then reports ExitCode.
     bool CloseDialog(int32_t XPDialogHwnd, int32_t ExitCode);
 
@@ -124,6 +156,15 @@ public:
     int32_t MinimumBufferSizeRequired() const { return minimumBufferSizeRequired_; }
 
     QString CreateClientDataGUID(const QString &DialogID, const QString &AppID = {}, const QString &ClientID = {});
+
+    // The folder above which the next browser or item dialog cannot go.
+    bool SetRootFolder(const FolderValue &RootFolder);
+    // Places the next item dialog adds to its navigation pane.
+    bool SetNavFolders(bool AtPanelTop, const std::vector<FolderValue> &Folders);
+    // As SetNavFolders, each folder followed by the name the pane shows for it.
+    bool SetNavFoldersEx(bool AtPanelTop, const std::vector<FolderValue> &FoldersAndAliases);
+    // The identifier of known folder FolderID (0 to 125), or "".
+    QString GetKnownFolderGUID(int32_t FolderID) const;
 
     // Events, in the order the class declares them.
     std::function<void(HWND DialogHwnd)> DialogOnInit;
@@ -193,6 +234,15 @@ private:
     // else leaves the code as the last error and gives false.
     bool failShowing(int32_t code, int16_t dialogKind);
 
+    // Root folder and places.
+    platform::shell::ComPtr<IShellItem> ShellItemFromValue(const FolderValue &value, IShellItem **callerSlot = nullptr);
+    void GetRootFolderPidl(bool convert, bool empty);
+    platform::shell::ComPtr<IShellItem> navPlaceFromValue(const FolderValue &value);
+    // An item's name in a display form; attributes receives the item's attributes.
+    QString GetItemPath(IShellItem *item, platform::shell::SIGDN form, uint32_t &attributes);
+    QString GetItemPath(IShellItem *item, platform::shell::SIGDN form);
+    int32_t BrowseFolderCallback(HWND window, uint32_t message, LPARAM lParam, LPARAM appValue);
+
     // The event sink.
     void BuildEventSink(int32_t &request);
     void ReleaseEventSink();
@@ -239,6 +289,16 @@ private:
     int32_t minimumBufferSizeRequired_ = 0;
 
     BrowseInfo browseInfo_;
+
+    // The root-folder setting: empty, a path or parsing name, an object, or an identifier list of our own.
+    struct RootFolderSetting {
+        QString name;
+        platform::shell::ComPtr<IUnknown> object;
+        platform::shell::PIDLIST_ABSOLUTE list = 0;
+        bool holds() const { return !name.isEmpty() || object || list; }
+    };
+    RootFolderSetting rootFolder_;
+    std::optional<std::vector<platform::shell::ComPtr<IShellItem>>> navPlaces_;
 
     // The item dialog of the current showing.
     platform::shell::ComPtr<platform::shell::IFileDialog> itemDialog_;

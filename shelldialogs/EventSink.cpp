@@ -24,8 +24,10 @@ int32_t controlIdOf(uint32_t control) { return int32_t(0u - control); }
 void CmnDialogEx::BuildEventSink(int32_t &request)
 {
     if (DialogState & StateBrowserShowing) {
-        if (sink_.browserCallback)
+        if (sink_.browserCallback) {
+            browseInfo_.callback = true;
             return;
+        }
         ReleaseEventSink();
     } else if (!sink_.exists) {
         if (request == 0)

@@ -71,6 +71,40 @@ protected:
 
 extern const GUID IID_IUnknown;
 
+// An object of one interface that counts its references and ends with the last.
+template <class Interface>
+class ComObject : public Interface {
+public:
+    explicit ComObject(const GUID &iid) : iid_(iid) {}
+
+    HRESULT QueryInterface(const GUID &iid, void **object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (iid != IID_IUnknown && iid != iid_)
+            return E_NOINTERFACE;
+        AddRef();
+        *object = static_cast<Interface *>(this);
+        return S_OK;
+    }
+    int32_t AddRef() override { return ++count_; }
+    int32_t Release() override
+    {
+        const int32_t left = --count_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+protected:
+    virtual ~ComObject() = default;
+
+private:
+    GUID iid_;
+    int32_t count_ = 1;
+};
+
 // Calls one method of an interface: no value and last error 5 when there is no interface.
 template <class Interface, class Call>
 std::optional<HRESULT> CallInterface(Interface *object, Call &&call)

@@ -38,7 +38,8 @@ struct Dispatch {
 };
 
 std::map<HWND, std::shared_ptr<Window>> windows;
-HWND lastHandle = 0x10000;
+// Apart from the form windows' handles, which count up in fours from 0x10000.
+HWND lastHandle = 0x40000000;
 thread_local std::vector<Dispatch *> dispatches;
 
 std::shared_ptr<Window> find(HWND window)

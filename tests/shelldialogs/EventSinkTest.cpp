@@ -325,8 +325,10 @@ TEST(EventSinkBuildTest, KeptWhileItFitsRebuiltWhenNot)
     probe.buildEventSink(0x10000);
     EXPECT_EQ(probe.sinkEntries(), 1u);
     auto *first = probe.fileDialogEvents();
+    probe.buildEventSink(0x10000);
+    EXPECT_EQ(probe.fileDialogEvents(), first) << "the same request: kept";
     probe.buildEventSink(0x20000);
-    EXPECT_EQ(probe.fileDialogEvents(), first) << "no customize interface: the one-entry sink fits";
+    EXPECT_EQ(probe.sinkEntries(), 1u) << "rebuilt, still without control events: the dialog has no customize interface";
 
     probe.holdCustomize(&customize);
     probe.buildEventSink(0x20000);

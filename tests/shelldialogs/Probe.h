@@ -39,6 +39,26 @@ struct CmnDialogExProbe {
     {
         return static_cast<platform::shell::IFileDialogControlEvents *>(d.sink_.entries.at(1).object);
     }
+    QString rootName() const { return d.rootFolder_.name; }
+    platform::shell::PIDLIST_ABSOLUTE rootList() const { return d.rootFolder_.list; }
+    // The navigation places' display names; nothing when there are no places.
+    std::optional<QStringList> navPlaces() const
+    {
+        if (!d.navPlaces_)
+            return std::nullopt;
+        QStringList names;
+        for (const auto &place : *d.navPlaces_) {
+            QString name;
+            place->GetDisplayName(platform::shell::SIGDN_NORMALDISPLAY, &name);
+            names << name;
+        }
+        return names;
+    }
+    QString itemFromValue(const FolderValue &value)
+    {
+        const auto item = d.ShellItemFromValue(value);
+        return item ? d.GetItemPath(item.get(), platform::shell::SIGDN_DESKTOPABSOLUTEPARSING) : QStringLiteral("-");
+    }
     [[noreturn]] void raiseDialogError(int32_t code, int16_t kind) { d.RaiseDialogError(code, kind); }
     bool failShowing(int32_t code, int16_t kind) { return d.failShowing(code, kind); }
 };
