@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace mainwindow {
 
 // A place in twips: left, top, width, height.
@@ -38,6 +40,9 @@ struct Build {
     Place recorderLabel;
     // The cancel-button program below System/ ("<name>.sys"), also its link's service name.
     QString cancelProgram;
+    // The folder variant's folder picker (FolderPicker.h), given by the program
+    // that links it: the chosen folder, or "" (also when there is none).
+    QString (*folderPicker)(int32_t ParentHwnd) = nullptr;
 };
 
 // The folder variant.

@@ -17,7 +17,6 @@
 #include "platform/runtime/Format.h"
 #include "platform/settings/Settings.h"
 
-#include <QDir>
 
 #include <cmath>
 
@@ -176,15 +175,9 @@ void FrmMain::listFolderToBurn(const CommandLine &command)
     DiscName->setText(command.DiscName.isEmpty() ? Dec::FolderName : command.DiscName);
 }
 
-// Stands in for the folder picker until it exists: the dialog service's folder chooser.
 QString FrmMain::BrowseFolderToBurn()
 {
-    rt::FileDialogRequest request;
-    request.kind = rt::FileDialogRequest::Kind::ChooseFolder;
-    request.title = QStringLiteral("Choisissez le dossier à graver");
-    request.initialPath = QDir::homePath();
-    const auto chosen = rt::ShowFileDialog(request);
-    return chosen && !chosen->isEmpty() ? chosen->first() : QString();
+    return build_.folderPicker ? build_.folderPicker(hWnd()) : QString();
 }
 
 void FrmMain::Form_Activate()
