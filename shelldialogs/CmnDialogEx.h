@@ -113,6 +113,16 @@ public:
     CmnDialogEx(const CmnDialogEx &) = delete;
     CmnDialogEx &operator=(const CmnDialogEx &) = delete;
 
+    // Let the user choose files to open, or a name to save under: true when the user
+    // confirmed, the path (several joined by NUL characters) in FileName.
+    // pRtnIUnknownVarPtr (when given) receives a new reference to the chosen item,
+    // or to the array of several; ClientDataGUID keeps the dialog's own state apart.
+    bool ShowOpen(HWND ownerHwnd, int32_t WantEvents = 0, IUnknown **pRtnIUnknownVarPtr = nullptr,
+                  const QString &ClientDataGUID = {});
+    bool ShowSave(HWND ownerHwnd, int32_t WantEvents = 0, IUnknown **pRtnIUnknownVarPtr = nullptr,
+                  const QString &ClientDataGUID = {});
+    // Makes the shell forget what it keeps for the client GUID (or for the program).
+    void ResetClientData(const QString &ClientDataGUID = {});
     // Lets the user pick a folder: true when one was chosen, its path in FileName.
     // RtnFolderIconIndex receives its icon's index, pRtnIUnknownVarPtr (when
     // given) a new shell item of it, which the caller owns.
@@ -229,6 +239,15 @@ private:
     void applyDialogOptions();
     HWND itemDialogHwnd() const;
 
+    // The open and save dialogs.
+    bool showFileDialog(bool open, HWND ownerHwnd, int32_t WantEvents, IUnknown **pRtnIUnknownVarPtr,
+                        const QString &ClientDataGUID);
+    bool PrepareDialog(HWND ownerHwnd, bool open, int32_t WantEvents, const QString &ClientDataGUID);
+    void addFileTypes(bool open);
+    void CollectDialogResults(platform::shell::HRESULT &result, IUnknown **pRtnIUnknownVarPtr, bool open);
+    void releaseItemDialog();
+    void setFileNameOffset();
+
     [[noreturn]] void RaiseDialogError(int32_t code, int16_t &dialogKind);
     // The end of a failed or cancelled showing: raises when CancelError is set,
     // else leaves the code as the last error and gives false.
@@ -304,6 +323,7 @@ private:
     platform::shell::ComPtr<platform::shell::IFileDialog> itemDialog_;
     platform::shell::ComPtr<platform::shell::IFileDialog2> itemDialog2_;
     platform::shell::ComPtr<platform::shell::IFileDialogCustomize> customizeInterface_;
+    platform::shell::DWORD adviseCookie_ = 0;
 
     EventSink sink_;
     std::unique_ptr<OkButtonSubclass> okButtonSubclass_;

@@ -241,10 +241,12 @@ QString CmnDialogEx::GetItemPath(IShellItem *item, shell::SIGDN form, uint32_t &
     if (!item)
         return {};
     item->GetAttributes(0xFFFFFFFF, &attributes);
-    // Every item of the namespace has each name it can have; none carries a data
-    // object to ask for a path instead.
+    // No item of the namespace carries a data object that could name a path
+    // instead: an item without the form asked for gives its parsing name.
     QString name;
-    return item->GetDisplayName(form, &name) == shell::S_OK ? name : QString();
+    if (item->GetDisplayName(form, &name) != shell::S_OK || name.isEmpty())
+        item->GetDisplayName(shell::SIGDN_DESKTOPABSOLUTEPARSING, &name);
+    return name;
 }
 
 QString CmnDialogEx::GetItemPath(IShellItem *item, shell::SIGDN form)

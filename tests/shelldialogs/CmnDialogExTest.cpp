@@ -238,7 +238,7 @@ TEST_F(CmnDialogExTest, LivePropertiesReachTheShowingItemDialog)
     testsupport::ScriptedItemDialog dialog;
     CmnDialogEx d;
     CmnDialogExProbe probe{d};
-    probe.holdItemDialog(&dialog);
+    probe.holdItemDialog(dialog.asDialog());
     d.setFileName(QStringLiteral("rapport.odt"));
     EXPECT_EQ(dialog.fileName, QStringLiteral("rapport.odt")) << "a held dialog takes the name even before it shows";
     d.setFilterIndex(3);

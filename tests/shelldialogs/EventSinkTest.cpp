@@ -59,7 +59,7 @@ class EventSinkTest : public testing::Test {
 protected:
     void showWith(int32_t wantEvents, uint32_t mode = 0)
     {
-        probe.holdItemDialog(&dialog);
+        probe.holdItemDialog(dialog.asDialog());
         probe.holdCustomize(&customize);
         probe.state() |= mode | uint32_t(wantEvents & 3) << 16;
         probe.buildEventSink(wantEvents & 3 ? (wantEvents & 3) << 16 : 0);
@@ -148,11 +148,11 @@ TEST_F(EventSinkTest, WantEventsOneRaisesDialogEventsButNoControlEvents)
     recordEvents();
     showWith(1);
     auto *sink = dialog.events;
-    sink->OnTypeChange(&dialog);
-    sink->OnTypeChange(&dialog);
-    sink->OnFolderChange(&dialog);
-    sink->OnSelectionChange(&dialog);
-    EXPECT_EQ(sink->OnFileOk(&dialog), shell::S_OK);
+    sink->OnTypeChange(dialog.asDialog());
+    sink->OnTypeChange(dialog.asDialog());
+    sink->OnFolderChange(dialog.asDialog());
+    sink->OnSelectionChange(dialog.asDialog());
+    EXPECT_EQ(sink->OnFileOk(dialog.asDialog()), shell::S_OK);
     EXPECT_EQ(probe.sinkEntries(), 1u) << "no control events, no control-events object";
     EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("Init %1").arg(dialog.window),
                                             QStringLiteral("FileTypeChange"), QStringLiteral("FolderChanged"),
@@ -200,11 +200,11 @@ TEST_F(EventSinkTest, WithoutEventsNothingIsRaised)
     probe.state() &= ~uint32_t(StateEventsMask);
     auto *sink = probe.fileDialogEvents();
     int32_t response = 9;
-    sink->OnTypeChange(&dialog);
-    sink->OnTypeChange(&dialog);
-    sink->OnFolderChanging(&dialog, nullptr);
-    sink->OnOverwrite(&dialog, nullptr, &response);
-    EXPECT_EQ(sink->OnFileOk(&dialog), shell::S_OK);
+    sink->OnTypeChange(dialog.asDialog());
+    sink->OnTypeChange(dialog.asDialog());
+    sink->OnFolderChanging(dialog.asDialog(), nullptr);
+    sink->OnOverwrite(dialog.asDialog(), nullptr, &response);
+    EXPECT_EQ(sink->OnFileOk(dialog.asDialog()), shell::S_OK);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(response, 9) << "without events the response is left to the platform";
 }
@@ -215,13 +215,13 @@ TEST_F(EventSinkTest, AHandlerCanKeepTheDialogOpenOrVetoAFolder)
     showWith(1);
     auto *sink = dialog.events;
     cancelFileOk = true;
-    EXPECT_EQ(sink->OnFileOk(&dialog), shell::S_FALSE);
+    EXPECT_EQ(sink->OnFileOk(dialog.asDialog()), shell::S_FALSE);
     cancelFileOk = false;
-    EXPECT_EQ(sink->OnFileOk(&dialog), shell::S_OK);
+    EXPECT_EQ(sink->OnFileOk(dialog.asDialog()), shell::S_OK);
     cancelFolderChange = true;
-    EXPECT_EQ(sink->OnFolderChanging(&dialog, nullptr), shell::S_FALSE);
+    EXPECT_EQ(sink->OnFolderChanging(dialog.asDialog(), nullptr), shell::S_FALSE);
     cancelFolderChange = false;
-    EXPECT_EQ(sink->OnFolderChanging(&dialog, nullptr), shell::S_OK);
+    EXPECT_EQ(sink->OnFolderChanging(dialog.asDialog(), nullptr), shell::S_OK);
 }
 
 TEST_F(EventSinkTest, TheResponseTheHandlerLeavesIsTheDialogsResponse)
@@ -239,15 +239,15 @@ TEST_F(EventSinkTest, TheResponseTheHandlerLeavesIsTheDialogsResponse)
         answer = given;
         answerGiven = true;
         int32_t response = 7;
-        sink->OnOverwrite(&dialog, nullptr, &response);
+        sink->OnOverwrite(dialog.asDialog(), nullptr, &response);
         EXPECT_EQ(response, given);
         response = 7;
-        sink->OnShareViolation(&dialog, nullptr, &response);
+        sink->OnShareViolation(dialog.asDialog(), nullptr, &response);
         EXPECT_EQ(response, given);
     }
     answerGiven = false;
     int32_t response = 7;
-    sink->OnOverwrite(&dialog, nullptr, &response);
+    sink->OnOverwrite(dialog.asDialog(), nullptr, &response);
     EXPECT_EQ(response, shell::FDERESPONSE_DEFAULT) << "a handler that leaves it alone answers 0";
 }
 
@@ -273,10 +273,10 @@ TEST_F(EventSinkTest, ModesThatTakeTheOkThemselvesKeepTheDialogOpen)
     for (uint32_t mode : {0x1000u, 0x2000u, 0x3000u, 0x4000u, 0x8000u}) {
         CmnDialogEx other;
         CmnDialogExProbe otherProbe{other};
-        otherProbe.holdItemDialog(&dialog);
+        otherProbe.holdItemDialog(dialog.asDialog());
         otherProbe.state() |= mode | StateEventsWanted;
         otherProbe.buildEventSink(0x10000);
-        EXPECT_EQ(otherProbe.fileDialogEvents()->OnFileOk(&dialog), shell::S_FALSE) << std::hex << mode;
+        EXPECT_EQ(otherProbe.fileDialogEvents()->OnFileOk(dialog.asDialog()), shell::S_FALSE) << std::hex << mode;
     }
 }
 
@@ -284,7 +284,7 @@ TEST_F(EventSinkTest, TheOkButtonSubclassSwallowsTheSplitStyleAndTheOkCommand)
 {
     showWith(1, 0x8000);
     ASSERT_TRUE(probe.windowProcedure());
-    dialog.events->OnTypeChange(&dialog);
+    dialog.events->OnTypeChange(dialog.asDialog());
     ASSERT_TRUE(probe.state() & StateOkButtonSubclassed);
 
     EXPECT_EQ(shell::SendMessage(dialog.okButton, shell::BM_SETSTYLE, shell::BS_DEFSPLITBUTTON, 1), 0);
@@ -309,7 +309,7 @@ TEST_F(EventSinkTest, NoOkButtonSubclassBelowTheSubclassedModes)
 {
     showWith(1, 0x2000);
     EXPECT_FALSE(probe.windowProcedure());
-    dialog.events->OnTypeChange(&dialog);
+    dialog.events->OnTypeChange(dialog.asDialog());
     EXPECT_FALSE(probe.state() & StateOkButtonSubclassed);
 }
 
