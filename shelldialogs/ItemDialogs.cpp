@@ -11,15 +11,14 @@ using shell::HRESULT;
 
 namespace {
 
-// Options of the item dialogs.
-enum : uint32_t {
-    FOS_OVERWRITEPROMPT = 0x2,
-    FOS_PICKFOLDERS = 0x20,
-    FOS_FORCEFILESYSTEM = 0x40,
-    FOS_ALLNONSTORAGEITEMS = 0x80,
-    FOS_ALLOWMULTISELECT = 0x200,
-    ClassicOnlyOptions = 0x880000,
-};
+using shell::FOS_ALLNONSTORAGEITEMS;
+using shell::FOS_ALLOWMULTISELECT;
+using shell::FOS_FORCEFILESYSTEM;
+using shell::FOS_OVERWRITEPROMPT;
+using shell::FOS_PICKFOLDERS;
+
+// Two options only the classic dialogs know.
+constexpr uint32_t ClassicOnlyOptions = 0x880000;
 
 // The label of the one file type a dialog without a filter offers.
 const QString AllFilesLabel = QStringLiteral("All Files (*.*)");
@@ -226,6 +225,7 @@ void CmnDialogEx::CollectDialogResults(HRESULT &result, IUnknown **pRtnIUnknownV
             shell::queryInterface<shell::IFileOpenDialog>(d, shell::IID_IFileOpenDialog));
         ComPtr<shell::IShellItemArray> results;
         if (!openDialog || openDialog->GetResults(results.put()) != shell::S_OK || !results) {
+            fileName_.clear();
             releaseItemDialog();
             return;
         }
@@ -243,16 +243,17 @@ void CmnDialogEx::CollectDialogResults(HRESULT &result, IUnknown **pRtnIUnknownV
                 if (results->GetItemAt(i, item.put()) == shell::S_OK && item)
                     paths << GetItemPath(item.get(), shell::SIGDN_FILESYSPATH);
             }
-            if (!paths.isEmpty()) {
-                fileName_ = paths.join(QChar(0));
+            fileName_ = paths.join(QChar(0));
+            if (!paths.isEmpty())
                 setFileNameOffset();
-            }
             releaseItemDialog();
             return;
         }
     } else {
         callDialog(d, [&](shell::IFileDialog &f) { return f.GetResult(single.put()); });
     }
+    // A dialog that confirms without a result leaves no name from before behind.
+    fileName_.clear();
     if (single) {
         fileName_ = GetItemPath(single.get(), shell::SIGDN_FILESYSPATH);
         setFileNameOffset();

@@ -1,5 +1,7 @@
 #include "Com.h"
 
+#include "ItemDialog.h"
+
 #include <map>
 
 namespace platform::shell {
@@ -107,9 +109,9 @@ HRESULT CoCreateInstance(const GUID &clsid, const GUID &iid, void **object)
         return E_POINTER;
     *object = nullptr;
     const auto found = classes().find(words(clsid));
-    if (found == classes().end())
+    IUnknown *made = found != classes().end() ? found->second() : createItemDialog(clsid);
+    if (found == classes().end() && !made)
         return REGDB_E_CLASSNOTREG;
-    IUnknown *made = found->second();
     if (!made)
         return E_FAIL;
     const HRESULT hr = made->QueryInterface(iid, object);

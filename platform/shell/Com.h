@@ -170,7 +170,7 @@ private:
 
 // Classes of objects, made by class identifier. A factory returns a new object
 // holding one reference. Tests install scripted objects under the platform's
-// class identifiers.
+// class identifiers; without one, the item dialogs are the layer's own.
 using ClassFactory = std::function<IUnknown *()>;
 void registerClass(const GUID &clsid, ClassFactory factory);
 void unregisterClass(const GUID &clsid);

@@ -127,6 +127,19 @@ protected:
     ~IModalWindow() = default;
 };
 
+// Options of the item dialogs.
+enum FileDialogOption : DWORD {
+    FOS_OVERWRITEPROMPT = 0x2,
+    FOS_NOCHANGEDIR = 0x8,
+    FOS_PICKFOLDERS = 0x20,
+    FOS_FORCEFILESYSTEM = 0x40,
+    FOS_ALLNONSTORAGEITEMS = 0x80,
+    FOS_ALLOWMULTISELECT = 0x200,
+    FOS_PATHMUSTEXIST = 0x800,
+    FOS_FILEMUSTEXIST = 0x1000,
+    FOS_NOREADONLYRETURN = 0x8000,
+};
+
 struct COMDLG_FILTERSPEC {
     QString name;
     QString spec;

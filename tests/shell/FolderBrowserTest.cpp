@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -39,8 +40,21 @@ protected:
     {
         return browser() ? browser()->findChild<Widget *>(QString::fromLatin1(name)) : nullptr;
     }
-    // Runs `step` once the dialog's loop runs.
-    static void later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+    // Runs `step` once the dialog's loop runs. A browser the step left open fails
+    // the test instead of waiting for ever.
+    static void later(std::function<void()> step)
+    {
+        QTimer::singleShot(0, [step] {
+            const QPointer<QWidget> open = browser();
+            step();
+            QTimer::singleShot(0, [open] {
+                if (open && open->isVisible()) {
+                    ADD_FAILURE() << "the browser stayed open";
+                    open->close();
+                }
+            });
+        });
+    }
     static void click(const char *name)
     {
         if (auto *button = part<QPushButton>(name))

@@ -4,7 +4,14 @@
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "platform/shell/ItemDialog.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +176,18 @@ TEST_F(ItemDialogsTest, SeveralResults)
     EXPECT_EQ(d.FileName(), b) << "one item of several allowed is a single result";
 }
 
+TEST_F(ItemDialogsTest, AConfirmationWithoutAResultLeavesNoOldName)
+{
+    for (int32_t flags : {0, 0x200}) {
+        d.setFlagsDialog(flags);
+        d.setFileName(scratch(QStringLiteral("Docs/ancien.txt")));
+        dialog.results.clear();
+        EXPECT_TRUE(d.ShowOpen(0));
+        EXPECT_EQ(d.FileName(), QString()) << flags;
+        EXPECT_EQ(d.FileTitle(), QString()) << flags;
+    }
+}
+
 TEST_F(ItemDialogsTest, CancelWithAndWithoutCancelError)
 {
     dialog.showResult = shell::HRESULT_ERROR_CANCELLED;
@@ -272,7 +291,7 @@ TEST_F(ItemDialogsTest, PlacesAndRoot)
 
 TEST_F(ItemDialogsTest, NoDialogNoShowing)
 {
-    shell::unregisterClass(shell::CLSID_FileOpenDialog);
+    shell::registerClass(shell::CLSID_FileOpenDialog, []() -> IUnknown * { return nullptr; });
     shell::SetLastError(0);
     d.setCancelError(true);
     EXPECT_FALSE(d.ShowOpen(0)) << "nothing raised: there was no dialog";
@@ -281,4 +300,73 @@ TEST_F(ItemDialogsTest, NoDialogNoShowing)
     ScopedPlatformVersion old(4, 0);
     CmnDialogEx unsupported;
     EXPECT_EQ(raisedBy([&] { unsupported.ShowSave(0); }).number(), 65535);
+}
+
+namespace {
+
+// The layer's own dialog, driven as a user would from inside its loop.
+class RealItemDialogTest : public testsupport::TestEnvironment {
+protected:
+    static QWidget *shown()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String(shell::ItemDialogName) && widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+    static void user(std::function<void(QWidget *)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            QTimer::singleShot(0, [act] {
+                const QPointer<QWidget> open = shown();
+                act(open);
+                if (open && open->isVisible()) {
+                    ADD_FAILURE() << "the dialog stayed open";
+                    open->close();
+                }
+            });
+        });
+    }
+    static void type(QWidget *dialog, const QString &name)
+    {
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+    }
+    static void click(QWidget *dialog, const char *name)
+    {
+        dialog->findChild<QPushButton *>(QString::fromLatin1(name))->click();
+    }
+};
+
+} // namespace
+
+TEST_F(RealItemDialogTest, OpenSeveralFilesAndSaveUnderANewName)
+{
+    writeFile(QStringLiteral("Docs/a.txt"), "a");
+    writeFile(QStringLiteral("Docs/b.txt"), "b");
+    CmnDialogEx d;
+    d.setInitDir(scratch(QStringLiteral("Docs")));
+    d.setFlagsDialog(0x200 | 0x1000);
+    d.setFilter(QStringLiteral("Textes|*.txt"));
+    QString title;
+    user([&](QWidget *dialog) {
+        title = dialog->windowTitle();
+        type(dialog, QStringLiteral("\"a.txt\" \"b.txt\""));
+        click(dialog, "ok");
+    });
+    d.setDialogTitle(QStringLiteral("Ouvrir des textes"));
+    ASSERT_TRUE(d.ShowOpen(0, 1));
+    EXPECT_EQ(title, QStringLiteral("Ouvrir des textes"));
+    EXPECT_EQ(d.FileName(), scratch(QStringLiteral("Docs/a.txt")) + QChar(0) + scratch(QStringLiteral("Docs/b.txt")));
+    EXPECT_EQ(d.FileTitle(), QStringLiteral("a.txt"));
+
+    d.setFlagsDialog(0);
+    d.setDefaultExt(QStringLiteral("txt"));
+    d.setFileName(scratch(QStringLiteral("Docs/nouveau")));
+    user([&](QWidget *dialog) { click(dialog, "ok"); });
+    ASSERT_TRUE(d.ShowSave(0));
+    EXPECT_EQ(d.FileName(), scratch(QStringLiteral("Docs/nouveau.txt"))) << d.FileName().toStdString();
+
+    user([&](QWidget *dialog) { click(dialog, "cancel"); });
+    EXPECT_FALSE(d.ShowSave(0));
+    EXPECT_EQ(shell::GetLastError(), shell::HRESULT_ERROR_CANCELLED);
 }
