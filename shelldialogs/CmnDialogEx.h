@@ -247,6 +247,11 @@ private:
     void CollectDialogResults(platform::shell::HRESULT &result, IUnknown **pRtnIUnknownVarPtr, bool open);
     void releaseItemDialog();
     void setFileNameOffset();
+    // The classic dialogs of the oldest platforms.
+    void prepareClassicDialog(HWND ownerHwnd, bool open);
+    int32_t showClassicDialog(bool open);
+    void ParseLegacyResult();
+    intptr_t FileDialogHookProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
     [[noreturn]] void RaiseDialogError(int32_t code, int16_t &dialogKind);
     // The end of a failed or cancelled showing: raises when CancelError is set,
@@ -305,6 +310,7 @@ private:
     QString defaultExt_; // null: no string
     HWND classicOwner_ = 0;
     int32_t classicExitCode_ = 0;
+    platform::shell::DWORD *classicBufferSize_ = nullptr; // the showing record's, while the dialog runs
     int32_t minimumBufferSizeRequired_ = 0;
 
     BrowseInfo browseInfo_;

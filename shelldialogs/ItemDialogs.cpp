@@ -62,7 +62,9 @@ bool CmnDialogEx::showFileDialog(bool open, HWND ownerHwnd, int32_t WantEvents, 
     }
     const bool ready = PrepareDialog(ownerHwnd, open, WantEvents, ClientDataGUID);
     HRESULT errorCode = 0;
-    if (ready) {
+    if (ready && Version() == 5) {
+        errorCode = showClassicDialog(open);
+    } else if (ready) {
         HRESULT result = shell::CallInterface(itemDialog_.get(), [&](shell::IFileDialog &dialog) {
                              return dialog.Show(ownerHwnd);
                          }).value_or(0);
@@ -77,16 +79,17 @@ bool CmnDialogEx::showFileDialog(bool open, HWND ownerHwnd, int32_t WantEvents, 
     return ready;
 }
 
-bool CmnDialogEx::PrepareDialog(HWND, bool open, int32_t WantEvents, const QString &ClientDataGUID)
+bool CmnDialogEx::PrepareDialog(HWND ownerHwnd, bool open, int32_t WantEvents, const QString &ClientDataGUID)
 {
     if (sink_.browserCallback)
         ReleaseEventSink();
     DialogState = (DialogState & ~0xF0000u) | uint32_t(WantEvents & 3) << 16;
     clientDataGUID_.clear();
 
-    // The classic dialogs of the oldest platforms have no layer here: nothing shows.
-    if (Version() == 5)
-        return false;
+    if (Version() == 5) {
+        prepareClassicDialog(ownerHwnd, open);
+        return true;
+    }
 
     if (!open)
         DialogState &= ~uint32_t(StateCustomModeMask);
