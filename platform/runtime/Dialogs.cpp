@@ -113,6 +113,8 @@ std::optional<QStringList> showQtFileDialog(const FileDialogRequest &request)
 
 void setDialogResponder(DialogResponder *responder) { installedResponder = responder; }
 
+DialogResponder *dialogResponder() { return installedResponder; }
+
 int escapeAnswer(int style)
 {
     switch (style & 0xF) {

@@ -58,6 +58,8 @@ public:
 
 // Installs a responder for the process (nullptr: real dialogs again).
 void setDialogResponder(DialogResponder *responder);
+// The installed responder, or nullptr.
+DialogResponder *dialogResponder();
 
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {});
 std::optional<QStringList> ShowFileDialog(const FileDialogRequest &request);

@@ -95,6 +95,28 @@ bool runQtDialog(OPENFILENAME &record, bool save, DWORD *error)
     return chosen;
 }
 
+// The question as the runtime's responder takes it (tests script the answers).
+bool askResponder(runtime::DialogResponder &responder, OPENFILENAME &record, bool save, DWORD *error)
+{
+    using Request = runtime::FileDialogRequest;
+    Request request;
+    request.kind = save                                   ? Request::Kind::SaveFile
+                   : record.Flags & OFN_ALLOWMULTISELECT ? Request::Kind::OpenFiles
+                                                          : Request::Kind::OpenFile;
+    request.title = record.lpstrTitle;
+    const QString name = record.lpstrFile ? record.lpstrFile->section(QChar(0), 0, 0) : QString();
+    request.initialPath = name.isEmpty() ? record.lpstrInitialDir : QDir(record.lpstrInitialDir).filePath(name);
+    QString filter = record.lpstrFilter;
+    while (filter.endsWith(QChar(0)))
+        filter.chop(1);
+    request.filter = filter.replace(QChar(0), QLatin1Char('|'));
+    request.filterIndex = int(record.nFilterIndex);
+    request.confirmOverwrite = record.Flags & OFN_OVERWRITEPROMPT;
+    *error = 0;
+    const std::optional<QStringList> chosen = responder.fileDialog(request);
+    return chosen && writeClassicResult(record, *chosen, error);
+}
+
 bool runDialog(OPENFILENAME &record, bool save)
 {
     DWORD error = 0;
@@ -103,6 +125,8 @@ bool runDialog(OPENFILENAME &record, bool save)
     if (CoCreateInstance(CLSID_ClassicFileDialog, IID_IClassicFileDialog, reinterpret_cast<void **>(scripted.put())) ==
         S_OK)
         chosen = scripted->Run(record, save, &error);
+    else if (runtime::DialogResponder *responder = runtime::dialogResponder())
+        chosen = askResponder(*responder, record, save, &error);
     else
         chosen = runQtDialog(record, save, &error);
     lastExtendedError = chosen ? 0 : error;
@@ -122,7 +146,7 @@ bool writeClassicResult(OPENFILENAME &record, const QStringList &paths, DWORD *e
         const QString folder = QFileInfo(paths.first()).absolutePath();
         text = folder;
         for (const QString &path : paths)
-            text += QChar(0) + QFileInfo(path).fileName();
+            text += QChar(0) + QDir(folder).relativeFilePath(path);
         text += QChar(0);
         offset = uint16_t(folder.size() + 1);
     } else {

@@ -7,7 +7,9 @@
 // (WM_COMMAND IDCANCEL to the frame). The dialog is Qt's file dialog.
 //
 // GetOpenFileName and GetSaveFileName run the dialog of class
-// CLSID_ClassicFileDialog when one is registered (tests install scripted ones).
+// CLSID_ClassicFileDialog when one is registered (tests install scripted ones),
+// else hand the question to the runtime's responder when one is installed, else
+// show the dialog. This is the one file dialog of the programs.
 #pragma once
 
 #include "ShellItems.h"

@@ -1,5 +1,6 @@
 #include "platform/shell/ClassicFileDialog.h"
 
+#include "platform/runtime/Dialogs.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -14,11 +15,12 @@ using namespace platform::shell;
 
 namespace {
 
-// The layer's classic dialog, driven from inside its loop.
+// The layer's classic dialog itself, not the responder, driven from inside its loop.
 class ClassicFileDialogTest : public testsupport::TestEnvironment {
 protected:
     ClassicFileDialogTest()
     {
+        platform::runtime::setDialogResponder(nullptr);
         writeFile(QStringLiteral("Docs/a.txt"), "a");
         writeFile(QStringLiteral("Docs/b.txt"), "b");
         record.lpstrFile = &buffer;
@@ -49,6 +51,8 @@ protected:
             });
         });
     }
+
+    ~ClassicFileDialogTest() override { platform::runtime::setDialogResponder(&responder); }
 
     OPENFILENAME record;
     QString buffer;
@@ -96,6 +100,25 @@ TEST_F(ClassicFileDialogTest, CancelAndACloseFromCode)
         return 0;
     };
     EXPECT_FALSE(GetSaveFileName(record)) << "the posted command closes the dialog";
+}
+
+TEST_F(ClassicFileDialogTest, WithAResponderTheResponderAnswers)
+{
+    platform::runtime::setDialogResponder(&responder);
+    record.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER;
+    buffer = QStringLiteral("a.txt") + QString(515, QChar(0));
+    responder.answerFileDialog(QStringList{scratch(QStringLiteral("Docs/a.txt")), scratch(QStringLiteral("Docs/b.txt"))});
+    ASSERT_TRUE(GetOpenFileName(record));
+    ASSERT_EQ(responder.fileDialogs().size(), 1u);
+    const auto &asked = responder.fileDialogs().front();
+    EXPECT_EQ(asked.kind, platform::runtime::FileDialogRequest::Kind::OpenFiles);
+    EXPECT_EQ(asked.initialPath, scratch(QStringLiteral("Docs/a.txt")));
+    EXPECT_EQ(asked.filter, QStringLiteral("Textes|*.txt"));
+    EXPECT_EQ(buffer.section(QChar(0), 0, 2), scratch(QStringLiteral("Docs")) + QChar(0) + QStringLiteral("a.txt") +
+                                                  QChar(0) + QStringLiteral("b.txt"));
+    responder.answerFileDialog(std::nullopt);
+    EXPECT_FALSE(GetSaveFileName(record));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
 TEST_F(ClassicFileDialogTest, ABufferTooSmall)

@@ -138,8 +138,9 @@ TEST_F(ClassicDialogsTest, EatenMessagesAndCloseFromCode)
     d.DialogXPInit = [&](HWND window) { hookWindow = window; };
     d.DialogXPEvent = [&](HWND, uint32_t message, WPARAM, LPARAM, bool &EatMessage) {
         EatMessage = message == 0x100;
-        if (message == 0x200)
+        if (message == 0x200) {
             EXPECT_TRUE(d.CloseDialog(hookWindow, exitCode));
+        }
     };
     dialog.choice = {QStringLiteral("/home/moi/a.txt")};
     dialog.user = [&](testsupport::ScriptedClassicDialog &shown) {
