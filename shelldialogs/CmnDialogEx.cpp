@@ -123,6 +123,8 @@ void CmnDialogEx::Clear()
     itemDialog_.reset();
     itemDialog2_.reset();
     customizeInterface_.reset();
+    ControlTable.clear();
+    ControlKeys.reset();
     navPlaces_.reset();
     tag_.clear();
     clientDataGUID_.clear();
@@ -306,6 +308,7 @@ bool CmnDialogEx::CloseDialog(int32_t XPDialogHwnd, int32_t ExitCode)
 {
     if (DialogState & StateItemDialogShowing) {
         SubclassOkButton(false);
+        SnapshotControlStates();
         return shell::CallInterface(itemDialog_.get(),
                                     [&](shell::IFileDialog &dialog) { return dialog.Close(ExitCode); }) == shell::S_OK;
     }

@@ -25,7 +25,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace shelldialogs {
@@ -106,6 +108,10 @@ private:
     IUnknown *object_ = nullptr;
 };
 
+// The value of a custom control's property: nothing, a boolean, a number, a text,
+// or an object (held as a reference).
+using ControlValue = std::variant<std::monostate, bool, int32_t, QString, platform::shell::ComPtr<IUnknown>>;
+
 class CmnDialogEx {
 public:
     CmnDialogEx();
@@ -166,6 +172,20 @@ public:
     int32_t MinimumBufferSizeRequired() const { return minimumBufferSizeRequired_; }
 
     QString CreateClientDataGUID(const QString &DialogID, const QString &AppID = {}, const QString &ClientID = {});
+
+    // Custom controls of the item dialogs. Captions are texts; a value that is no
+    // text (an object) refuses the definition.
+    bool Controls_Add(int32_t ContainerID, int32_t ControlID, int32_t ControlType, const QString &CaptionText = {},
+                      const std::vector<ControlValue> &SubItemCaptions = {});
+    // The same with the captions as one array of strings.
+    bool Controls_Add(int32_t ContainerID, int32_t ControlID, int32_t ControlType, const QString &CaptionText,
+                      const QStringList &SubItemCaptions);
+    bool Controls_AddReadOnlyOption(int32_t ControlID, bool AsCheckBox, bool isChecked, const QString &Caption1 = {},
+                                    const QString &Caption2 = {});
+    int32_t Controls_TypeOf(int32_t ControlID, int32_t &SubItemCount);
+    void Controls_PropertySet(int32_t ControlID, int32_t propType, const ControlValue &Value,
+                              int32_t SubItemlIndex = -1);
+    ControlValue Controls_PropertyGet(int32_t ControlID, int32_t propType, int32_t SubItemlIndex = -1);
 
     // The folder above which the next browser or item dialog cannot go.
     bool SetRootFolder(const FolderValue &RootFolder);
@@ -246,6 +266,8 @@ private:
     void addFileTypes(bool open);
     void CollectDialogResults(platform::shell::HRESULT &result, IUnknown **pRtnIUnknownVarPtr, bool open);
     void releaseItemDialog();
+    // Reads the custom controls' values back, then lets the dialog go.
+    void closeCustomControls(bool showingFailed);
     void setFileNameOffset();
     // The classic dialogs of the oldest platforms.
     void prepareClassicDialog(HWND ownerHwnd, bool open);
@@ -289,6 +311,23 @@ private:
     platform::shell::HRESULT Sink_OnControlActivating(uint32_t control);
     platform::shell::LRESULT OkButtonSubclassProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam,
                                                   uintptr_t refData);
+    // Custom controls.
+    struct ControlEntry {
+        int32_t PlatformId = 0;
+        QString EntryCaption;
+        QStringList SubItems;
+        std::vector<uint8_t> ItemStates;
+        uint32_t ControlFlags = 0;
+        ControlValue UserValue;
+    };
+    int32_t FindControlIndex(const QString &key, bool create);
+    bool addControl(int32_t ContainerID, int32_t ControlID, int32_t ControlType, const QString &CaptionText,
+                    const std::optional<QStringList> &items);
+    bool BuildCustomControls(bool building, bool showingFailed);
+    void makeControl(ControlEntry &entry, bool &prominentMade, const ControlEntry *group);
+    void SnapshotControlStates();
+    void applyControlState(const ControlEntry &entry);
+
     // The basket modes' handling of the OK command: -1 closes the dialog as confirmed, 0 keeps it open.
     int32_t HandleBasketOk();
 
@@ -330,6 +369,10 @@ private:
     platform::shell::ComPtr<platform::shell::IFileDialog2> itemDialog2_;
     platform::shell::ComPtr<platform::shell::IFileDialogCustomize> customizeInterface_;
     platform::shell::DWORD adviseCookie_ = 0;
+
+    std::vector<ControlEntry> ControlTable;
+    std::optional<std::map<QString, int32_t>> ControlKeys;
+    QString lastControlKey_;
 
     EventSink sink_;
     std::unique_ptr<OkButtonSubclass> okButtonSubclass_;

@@ -123,6 +123,7 @@ HRESULT CmnDialogEx::Sink_OnFileOk()
             if (Cancel)
                 return S_FALSE;
         }
+        SnapshotControlStates();
         return S_OK;
     }
 }

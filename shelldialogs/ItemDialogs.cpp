@@ -153,21 +153,26 @@ bool CmnDialogEx::PrepareDialog(HWND ownerHwnd, bool open, int32_t WantEvents, c
     if (!defaultExt_.isEmpty())
         callDialog(d, [&](shell::IFileDialog &f) { return f.SetDefaultExtension(defaultExt_); });
 
+    ComPtr<IShellItem> root;
     if (rootFolder_.holds()) {
-        ComPtr<IShellItem> root =
-            rootFolder_.object ? ShellItemFromValue(rootFolder_.object.get())
-                               : ShellItemFromValue(rootFolder_.list ? FolderValue(rootFolder_.list)
-                                                                     : FolderValue(rootFolder_.name));
+        root = rootFolder_.object ? ShellItemFromValue(rootFolder_.object.get())
+                                  : ShellItemFromValue(rootFolder_.list ? FolderValue(rootFolder_.list)
+                                                                        : FolderValue(rootFolder_.name));
         GetRootFolderPidl(false, true);
-        if (root && Version() > 6) {
-            itemDialog2_ = ComPtr<shell::IFileDialog2>(
-                shell::queryInterface<shell::IFileDialog2>(itemDialog_.get(), shell::IID_IFileDialog2));
-            if (itemDialog2_) {
-                shell::CallInterface(itemDialog2_.get(),
-                                     [&](shell::IFileDialog2 &f) { return f.SetNavigationRoot(root.get()); });
-                rootFolder_.object = ComPtr<IUnknown>(root.detach());
-            }
+    }
+    if ((root || FindControlIndex(QStringLiteral("cnx"), false) >= 0) && Version() > 6) {
+        itemDialog2_ = ComPtr<shell::IFileDialog2>(
+            shell::queryInterface<shell::IFileDialog2>(itemDialog_.get(), shell::IID_IFileDialog2));
+        if (itemDialog2_ && root) {
+            shell::CallInterface(itemDialog2_.get(), [&](shell::IFileDialog2 &f) { return f.SetNavigationRoot(root.get()); });
+            rootFolder_.object = ComPtr<IUnknown>(root.detach());
         }
+    }
+
+    if (!BuildCustomControls(true, false)) {
+        // A preparation that gives up lets the dialog go, so later definitions are accepted.
+        releaseItemDialog();
+        return false;
     }
 
     if (request != 0) {
@@ -214,7 +219,7 @@ void CmnDialogEx::CollectDialogResults(HRESULT &result, IUnknown **pRtnIUnknownV
     if (result != 0) {
         fileName_.clear();
         fileNameOffset_ = 0;
-        releaseItemDialog();
+        closeCustomControls(true);
         return;
     }
     shell::DWORD index = 0;
@@ -229,7 +234,7 @@ void CmnDialogEx::CollectDialogResults(HRESULT &result, IUnknown **pRtnIUnknownV
         ComPtr<shell::IShellItemArray> results;
         if (!openDialog || openDialog->GetResults(results.put()) != shell::S_OK || !results) {
             fileName_.clear();
-            releaseItemDialog();
+            closeCustomControls(false);
             return;
         }
         shell::DWORD count = 0;
@@ -249,7 +254,7 @@ void CmnDialogEx::CollectDialogResults(HRESULT &result, IUnknown **pRtnIUnknownV
             fileName_ = paths.join(QChar(0));
             if (!paths.isEmpty())
                 setFileNameOffset();
-            releaseItemDialog();
+            closeCustomControls(false);
             return;
         }
     } else {
@@ -263,6 +268,12 @@ void CmnDialogEx::CollectDialogResults(HRESULT &result, IUnknown **pRtnIUnknownV
         if (pRtnIUnknownVarPtr)
             single->QueryInterface(shell::IID_IShellItem, reinterpret_cast<void **>(pRtnIUnknownVarPtr));
     }
+    closeCustomControls(false);
+}
+
+void CmnDialogEx::closeCustomControls(bool showingFailed)
+{
+    BuildCustomControls(false, showingFailed);
     releaseItemDialog();
 }
 

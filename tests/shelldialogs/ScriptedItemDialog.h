@@ -7,6 +7,7 @@
 
 #include "platform/shell/ShellItems.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -19,6 +20,7 @@ namespace shell = platform::shell;
 class ScriptedItemDialog final : public shell::IFileOpenDialog,
                                  public shell::IFileSaveDialog,
                                  public shell::IFileDialog2,
+                                 public shell::IFileDialogCustomize,
                                  public shell::IOleWindow {
 public:
     ScriptedItemDialog()
@@ -57,6 +59,8 @@ public:
             *object = static_cast<shell::IFileSaveDialog *>(this);
         else if (iid == shell::IID_IFileDialog2 && answersDialog2)
             *object = static_cast<shell::IFileDialog2 *>(this);
+        else if (iid == shell::IID_IFileDialogCustomize && answersCustomize)
+            *object = static_cast<shell::IFileDialogCustomize *>(this);
         else if (iid == shell::IID_IOleWindow)
             *object = static_cast<shell::IOleWindow *>(this);
         else
@@ -137,8 +141,16 @@ public:
         title = value;
         return shell::S_OK;
     }
-    shell::HRESULT SetOkButtonLabel(const QString &) override { return shell::E_NOTIMPL; }
-    shell::HRESULT SetFileNameLabel(const QString &) override { return shell::E_NOTIMPL; }
+    shell::HRESULT SetOkButtonLabel(const QString &label) override
+    {
+        customizeCalls << QStringLiteral("ok label ") + label;
+        return shell::S_OK;
+    }
+    shell::HRESULT SetFileNameLabel(const QString &label) override
+    {
+        customizeCalls << QStringLiteral("file name label ") + label;
+        return shell::S_OK;
+    }
     shell::HRESULT GetResult(shell::IShellItem **item) override
     {
         *item = nullptr;
@@ -193,12 +205,108 @@ public:
     {
         return shell::E_NOTIMPL;
     }
-    shell::HRESULT SetCancelButtonLabel(const QString &) override { return shell::E_NOTIMPL; }
+    shell::HRESULT SetCancelButtonLabel(const QString &label) override
+    {
+        customizeCalls << QStringLiteral("cancel label ") + label;
+        return shell::S_OK;
+    }
     shell::HRESULT SetNavigationRoot(shell::IShellItem *item) override
     {
         navigationRoot = nameOf(item);
         return shell::S_OK;
     }
+
+    // IFileDialogCustomize: every call is recorded as a line of text.
+    shell::HRESULT record(const QString &call)
+    {
+        customizeCalls << call;
+        return shell::S_OK;
+    }
+    static QString n(shell::DWORD value) { return QString::number(int32_t(value)); }
+    shell::HRESULT EnableOpenDropDown(shell::DWORD id) override { return record(QStringLiteral("dropdown ") + n(id)); }
+    shell::HRESULT AddMenu(shell::DWORD id, const QString &label) override
+    {
+        return record(QStringLiteral("menu %1 %2").arg(n(id), label));
+    }
+    shell::HRESULT AddPushButton(shell::DWORD id, const QString &label) override
+    {
+        return record(QStringLiteral("button %1 %2").arg(n(id), label));
+    }
+    shell::HRESULT AddComboBox(shell::DWORD id) override { return record(QStringLiteral("combo ") + n(id)); }
+    shell::HRESULT AddRadioButtonList(shell::DWORD id) override { return record(QStringLiteral("radio ") + n(id)); }
+    shell::HRESULT AddCheckButton(shell::DWORD id, const QString &label, bool checked) override
+    {
+        return record(QStringLiteral("check %1 %2 %3").arg(n(id), label).arg(checked));
+    }
+    shell::HRESULT AddEditBox(shell::DWORD id, const QString &text) override
+    {
+        return record(QStringLiteral("edit %1 %2").arg(n(id), text));
+    }
+    shell::HRESULT AddSeparator(shell::DWORD id) override { return record(QStringLiteral("separator ") + n(id)); }
+    shell::HRESULT AddText(shell::DWORD id, const QString &text) override
+    {
+        return record(QStringLiteral("text %1 %2").arg(n(id), text));
+    }
+    shell::HRESULT SetControlLabel(shell::DWORD id, const QString &label) override
+    {
+        return record(QStringLiteral("label %1 %2").arg(n(id), label));
+    }
+    shell::HRESULT GetControlState(shell::DWORD, shell::DWORD *) override { return shell::E_NOTIMPL; }
+    shell::HRESULT SetControlState(shell::DWORD id, shell::DWORD state) override
+    {
+        return record(QStringLiteral("state %1 %2").arg(n(id)).arg(state));
+    }
+    shell::HRESULT GetEditBoxText(shell::DWORD id, QString *text) override
+    {
+        if (!editTexts.contains(int32_t(id)))
+            return shell::E_FAIL;
+        *text = editTexts.value(int32_t(id));
+        return shell::S_OK;
+    }
+    shell::HRESULT SetEditBoxText(shell::DWORD id, const QString &text) override
+    {
+        return record(QStringLiteral("edit text %1 %2").arg(n(id), text));
+    }
+    shell::HRESULT GetCheckButtonState(shell::DWORD id, bool *checked) override
+    {
+        if (!checks.contains(int32_t(id)))
+            return shell::E_FAIL;
+        *checked = checks.value(int32_t(id));
+        return shell::S_OK;
+    }
+    shell::HRESULT SetCheckButtonState(shell::DWORD id, bool checked) override
+    {
+        return record(QStringLiteral("checked %1 %2").arg(n(id)).arg(checked));
+    }
+    shell::HRESULT AddControlItem(shell::DWORD id, shell::DWORD item, const QString &label) override
+    {
+        return record(QStringLiteral("item %1 %2 %3").arg(n(id)).arg(item).arg(label));
+    }
+    shell::HRESULT RemoveControlItem(shell::DWORD, shell::DWORD) override { return shell::E_NOTIMPL; }
+    shell::HRESULT RemoveAllControlItems(shell::DWORD) override { return shell::E_NOTIMPL; }
+    shell::HRESULT GetControlItemState(shell::DWORD, shell::DWORD, shell::DWORD *) override { return shell::E_NOTIMPL; }
+    shell::HRESULT SetControlItemState(shell::DWORD id, shell::DWORD item, shell::DWORD state) override
+    {
+        return record(QStringLiteral("item state %1 %2 %3").arg(n(id)).arg(item).arg(state));
+    }
+    shell::HRESULT GetSelectedControlItem(shell::DWORD id, shell::DWORD *item) override
+    {
+        if (!selections.contains(int32_t(id)))
+            return shell::E_FAIL;
+        *item = selections.value(int32_t(id));
+        return shell::S_OK;
+    }
+    shell::HRESULT SetSelectedControlItem(shell::DWORD id, shell::DWORD item) override
+    {
+        return record(QStringLiteral("select %1 %2").arg(n(id)).arg(item));
+    }
+    shell::HRESULT StartVisualGroup(shell::DWORD id, const QString &label) override
+    {
+        return record(QStringLiteral("group %1 %2").arg(n(id), label));
+    }
+    shell::HRESULT EndVisualGroup() override { return record(QStringLiteral("end group")); }
+    shell::HRESULT MakeProminent(shell::DWORD id) override { return record(QStringLiteral("prominent ") + n(id)); }
+    shell::HRESULT SetControlItemText(shell::DWORD, shell::DWORD, const QString &) override { return shell::E_NOTIMPL; }
 
     static QString nameOf(shell::IShellItem *item)
     {
@@ -219,6 +327,12 @@ public:
     shell::HRESULT showResult = shell::S_OK;
     QStringList results; // parsing names of the chosen items
     bool answersDialog2 = true;
+    bool answersCustomize = true;
+    // What the user left in the custom controls, by platform identifier.
+    QMap<int32_t, shell::DWORD> selections;
+    QMap<int32_t, bool> checks;
+    QMap<int32_t, QString> editTexts;
+    QStringList customizeCalls;
 
     int32_t count = 1;
     int showings = 0;
