@@ -1,5 +1,7 @@
 #include "ItemDialog.h"
 
+#include "DialogCustomization.h"
+
 #include "platform/runtime/App.h"
 #include "platform/runtime/Dialogs.h"
 
@@ -66,7 +68,8 @@ class ItemDialog final : public IFileOpenDialog, public IFileSaveDialog, public 
 public:
     explicit ItemDialog(bool save)
         : save_(save), options_(save ? FOS_OVERWRITEPROMPT | FOS_NOREADONLYRETURN | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR
-                                     : FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST | FOS_NOCHANGEDIR)
+                                     : FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST | FOS_NOCHANGEDIR),
+          customization_(*primary(), [this](const auto &call) { tellControlSinks(call); })
     {
     }
 
@@ -83,6 +86,8 @@ public:
             *object = static_cast<IFileSaveDialog *>(this);
         else if (iid == IID_IFileDialog2)
             *object = static_cast<IFileDialog2 *>(this);
+        else if (iid == IID_IFileDialogCustomize)
+            *object = static_cast<IFileDialogCustomize *>(&customization_);
         else if (iid == IID_IOleWindow)
             *object = static_cast<IOleWindow *>(this);
         else
@@ -339,6 +344,15 @@ private:
         return S_OK;
     }
 
+    // Hands a control event to every sink that hears them.
+    void tellControlSinks(const std::function<HRESULT(IFileDialogControlEvents &)> &call)
+    {
+        for (const auto &sink : std::map<DWORD, IFileDialogEvents *>(sinks_))
+            if (ComPtr<IFileDialogControlEvents> controls{
+                    queryInterface<IFileDialogControlEvents>(sink.second, IID_IFileDialogControlEvents)})
+                call(*controls.get());
+    }
+
     void build();
     void folderEntered(const QString &folder);
     LRESULT windowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
@@ -365,6 +379,7 @@ private:
     HWND window_ = 0;
     QString currentFolder_;
     bool undoingFolder_ = false;
+    DialogCustomization customization_;
 };
 
 HRESULT ItemDialog::Show(HWND)
@@ -384,6 +399,7 @@ HRESULT ItemDialog::Show(HWND)
     store.setValue(clientGroup() + QStringLiteral("/folder"), files_->directory().absolutePath());
     store.setValue(clientGroup() + QStringLiteral("/size"), frame.size());
     DestroyWindow(std::exchange(window_, 0));
+    customization_.forgetWidgets();
     files_ = nullptr;
     frame_ = nullptr;
     if (closedFromCode_)
@@ -457,7 +473,10 @@ void ItemDialog::build()
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    auto *custom = new QVBoxLayout;
+    layout->addLayout(custom);
     layout->addLayout(buttons);
+    customization_.build(frame_, custom, buttons, ok, [this] { SendMessage(window_, WM_COMMAND, IDOK); });
     QObject::connect(ok, &QPushButton::clicked, frame_, [this] { SendMessage(window_, WM_COMMAND, IDOK); });
     QObject::connect(cancel, &QPushButton::clicked, frame_, [this] { SendMessage(window_, WM_COMMAND, IDCANCEL); });
     QObject::connect(files_, &QFileDialog::rejected, frame_, [this] { SendMessage(window_, WM_COMMAND, IDCANCEL); });

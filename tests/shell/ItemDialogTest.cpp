@@ -2,7 +2,9 @@
 
 #include "tests/support/TestEnvironment.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -310,4 +312,44 @@ TEST_F(ItemDialogTest, AClientGuidKeepsItsFolder)
         click("cancel");
     });
     EXPECT_NE(folder, scratch(QStringLiteral("Docs/Archives"))) << "forgotten";
+}
+
+TEST_F(ItemDialogTest, CustomControlsAndTheOkDropDown)
+{
+    make(CLSID_FileOpenDialog);
+    ComPtr<IFileDialogCustomize> custom(queryInterface<IFileDialogCustomize>(dialog.get(), IID_IFileDialogCustomize));
+    ASSERT_TRUE(custom);
+    const DWORD radio = DWORD(-3), dropDown = DWORD(-4), text = DWORD(-5);
+    custom->AddRadioButtonList(radio);
+    custom->AddControlItem(radio, 0, QStringLiteral("Rapide"));
+    custom->AddControlItem(radio, 1, QStringLiteral("Complet"));
+    custom->AddControlItem(radio, 2, QStringLiteral("Caché"));
+    custom->SetControlItemState(radio, 2, CDCS_ENABLED);
+    custom->SetSelectedControlItem(radio, 0);
+    custom->AddText(text, QStringLiteral("Une note"));
+    custom->SetControlState(text, CDCS_VISIBLE);
+    custom->EnableOpenDropDown(dropDown);
+    custom->AddControlItem(dropDown, 1, QStringLiteral("Ouvrir"));
+    custom->AddControlItem(dropDown, 0, QStringLiteral("Ouvrir en lecture seule"));
+    EXPECT_EQ(custom->AddComboBox(radio), E_INVALIDARG) << "identifiers are unique";
+    bool hiddenItemShown = true, textEnabled = true;
+    const HRESULT hr = show([&] {
+        QWidget *window = shown();
+        hiddenItemShown = window->findChild<QWidget *>(QStringLiteral("control-3-2"))->isVisible();
+        textEnabled = window->findChild<QWidget *>(QStringLiteral("control-5"))->isEnabled();
+        window->findChild<QAbstractButton *>(QStringLiteral("control-3-1"))->click();
+        type(QStringLiteral("a.txt"));
+        auto *menu = window->findChild<QMenu *>(QStringLiteral("control-4"));
+        ASSERT_NE(menu, nullptr);
+        menu->actions().at(1)->trigger(); // the read-only choice confirms the dialog
+    });
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_FALSE(hiddenItemShown);
+    EXPECT_FALSE(textEnabled);
+    DWORD selected = 9;
+    EXPECT_EQ(custom->GetSelectedControlItem(radio, &selected), S_OK);
+    EXPECT_EQ(selected, 1u) << "readable after the window has closed";
+    EXPECT_EQ(custom->GetSelectedControlItem(dropDown, &selected), S_OK);
+    EXPECT_EQ(selected, 0u);
+    EXPECT_EQ(result(), scratch(QStringLiteral("Docs/a.txt")));
 }

@@ -168,10 +168,8 @@ TEST_F(CustomControlsTest, TheReadOnlyDropDown)
 
     CmnDialogEx checked;
     ASSERT_TRUE(checked.Controls_AddReadOnlyOption(3, false, true));
-    int32_t readOnlyWhileShowing = -1;
     dialog.selections.clear();
     dialog.customizeCalls.clear();
-    dialog.onShow = [&](testsupport::ScriptedItemDialog &) { readOnlyWhileShowing = checked.FlagsDialog() & 1; };
     checked.ShowOpen(0);
     EXPECT_EQ(dialog.customizeCalls.mid(0, 3), (QStringList{QStringLiteral("dropdown -3"), QStringLiteral("item -3 0 Open"),
                                                             QStringLiteral("item -3 1 Open for &write")}));

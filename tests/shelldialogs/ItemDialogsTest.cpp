@@ -7,6 +7,9 @@
 #include "platform/shell/ItemDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -369,4 +372,48 @@ TEST_F(RealItemDialogTest, OpenSeveralFilesAndSaveUnderANewName)
     user([&](QWidget *dialog) { click(dialog, "cancel"); });
     EXPECT_FALSE(d.ShowSave(0));
     EXPECT_EQ(shell::GetLastError(), shell::HRESULT_ERROR_CANCELLED);
+}
+
+TEST_F(RealItemDialogTest, CustomControlsOnTheRealDialog)
+{
+    writeFile(QStringLiteral("Docs/a.txt"), "a");
+    CmnDialogEx d;
+    d.setInitDir(scratch(QStringLiteral("Docs")));
+    ASSERT_TRUE(d.Controls_Add(7, 0, 0, QStringLiteral("Gravure")));
+    ASSERT_TRUE(d.Controls_Add(7, 11, 4, QStringLiteral("Vérifier le disque")));
+    ASSERT_TRUE(d.Controls_Add(0, 12, 2, QString(), QStringList{QStringLiteral("CD"), QStringLiteral("DVD")}));
+    ASSERT_TRUE(d.Controls_Add(0, 13, 7, QStringLiteral("Mon disque")));
+    ASSERT_TRUE(d.Controls_Add(0, 14, 9, QStringLiteral("Aperçu")));
+    d.Controls_PropertySet(14, 0, true);
+    QStringList events;
+    d.DialogButtonClicked = [&](int32_t id) { events << QStringLiteral("bouton %1").arg(id); };
+    d.DialogCheckBoxChanged = [&](int32_t id, int32_t value) { events << QStringLiteral("case %1 %2").arg(id).arg(value); };
+    d.DialogSubItemClicked = [&](int32_t id, int32_t item) { events << QStringLiteral("choix %1 %2").arg(id).arg(item); };
+    bool prominentBesideOk = false;
+    QString groupTitle;
+    user([&](QWidget *dialog) {
+        auto *check = dialog->findChild<QCheckBox *>(QStringLiteral("control-11"));
+        auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("control-12"));
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("control-13"));
+        auto *preview = dialog->findChild<QPushButton *>(QStringLiteral("control-14"));
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("ok"));
+        ASSERT_TRUE(check && combo && edit && preview && ok);
+        groupTitle = dialog->findChild<QGroupBox *>(QStringLiteral("control-7"))->title();
+        prominentBesideOk = preview->geometry().center().y() == ok->geometry().center().y();
+        check->click();
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        edit->setText(QStringLiteral("Vacances"));
+        emit edit->textEdited(edit->text());
+        preview->click();
+        type(dialog, QStringLiteral("a.txt"));
+        click(dialog, "ok");
+    });
+    ASSERT_TRUE(d.ShowOpen(0, 2));
+    EXPECT_EQ(groupTitle, QStringLiteral("Gravure"));
+    EXPECT_TRUE(prominentBesideOk);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("case 11 1"), QStringLiteral("choix 12 1"), QStringLiteral("bouton 14")}));
+    EXPECT_EQ(std::get<int32_t>(d.Controls_PropertyGet(11, 4)), 1);
+    EXPECT_EQ(std::get<int32_t>(d.Controls_PropertyGet(12, 4)), 1);
+    EXPECT_EQ(std::get<QString>(d.Controls_PropertyGet(13, 3)), QStringLiteral("Vacances"));
 }
