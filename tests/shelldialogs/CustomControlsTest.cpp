@@ -241,3 +241,47 @@ TEST_F(CustomControlsTest, ADialogWithoutCustomizationDropsTheDefinitions)
     EXPECT_TRUE(d.Controls_Add(0, 5, 9, QStringLiteral("Go"))) << "the dialog was let go, so definitions work again";
     EXPECT_EQ(dialog.count, 1);
 }
+
+TEST_F(CustomControlsTest, ContainersAndLabels)
+{
+    ASSERT_TRUE(d.Controls_Add(0, 5, 9, QStringLiteral("Go")));
+    EXPECT_FALSE(d.Controls_Add(99, 20, 4, QStringLiteral("x"))) << "no such group";
+    EXPECT_FALSE(d.Controls_Add(5, 20, 4, QStringLiteral("x"))) << "5 is no group";
+    ASSERT_TRUE(d.Controls_Add(7, 0, 0, QStringLiteral("Groupe")));
+    EXPECT_FALSE(d.Controls_Add(7, 0, 0, QStringLiteral("Encore"))) << "7 is taken";
+    EXPECT_FALSE(d.Controls_Add(7, 21, 10, QStringLiteral("Fermer"))) << "the cancel label is in no group";
+    ASSERT_TRUE(d.Controls_Add(7, 22, 11, QStringLiteral("Nom du disque :"))) << "the group is ignored";
+    ASSERT_TRUE(d.Controls_Add(0, 23, 10, QStringLiteral("Fermer")));
+    ASSERT_TRUE(d.Controls_Add(0, 24, 1, QStringLiteral("Graver")));
+    int32_t members = -1;
+    EXPECT_EQ(typeOf(7, &members), 0);
+    EXPECT_EQ(members, 0);
+    const QStringList calls = built();
+    EXPECT_TRUE(calls.contains(QStringLiteral("cancel label Fermer")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("file name label Nom du disque :")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("ok label Graver")));
+}
+
+TEST_F(CustomControlsTest, LivePropertiesReachTheDialog)
+{
+    ASSERT_TRUE(d.Controls_Add(0, 5, 2, QString(), QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    ASSERT_TRUE(d.Controls_Add(0, 11, 4, QStringLiteral("Case")));
+    ASSERT_TRUE(d.Controls_Add(0, 12, 9, QStringLiteral("Bouton")));
+    ControlValue selectedLive;
+    dialog.onShow = [&](testsupport::ScriptedItemDialog &shown) {
+        shown.customizeCalls.clear();
+        d.Controls_PropertySet(5, 4, 2);
+        d.Controls_PropertySet(11, 1, false);
+        d.Controls_PropertySet(11, 4, true);
+        d.Controls_PropertySet(12, 3, QStringLiteral("Autre"));
+        d.Controls_PropertySet(12, 0, true);
+        shown.selections[-5] = 1;
+        selectedLive = d.Controls_PropertyGet(5, 4);
+    };
+    d.ShowOpen(0);
+    EXPECT_EQ(dialog.customizeCalls, (QStringList{QStringLiteral("select -5 2"), QStringLiteral("state -11 2"),
+                                                  QStringLiteral("checked -11 1"), QStringLiteral("label -12 Autre")}))
+        << "prominence is not changed during a showing";
+    EXPECT_EQ(std::get<int32_t>(selectedLive), 1) << "read live from the dialog";
+    EXPECT_FALSE(std::get<bool>(d.Controls_PropertyGet(12, 0)));
+}
