@@ -17,6 +17,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/settings/Settings.h"
 
+#include <QDir>
 
 #include <cmath>
 
