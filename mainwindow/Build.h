@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace mainwindow {
 
 // A place in twips: left, top, width, height.

@@ -1,5 +1,6 @@
 #include "FrmMainFolder.h"
 #include "FolderIntake.h"
+#include "FolderPicker.h"
 #include "Placing.h"
 
 #include "common/Dec.h"
@@ -7,7 +8,6 @@
 
 #include "platform/runtime/Dialogs.h"
 
-#include <QDir>
 
 #include <cmath>
 #include <utility>
@@ -79,16 +79,7 @@ void FrmMainFolder::listFolderToBurn(const CommandLine &command)
     DiscName->setText(command.DiscName.isEmpty() ? Dec::FolderName : command.DiscName);
 }
 
-// Stands in for the folder picker until it exists: the dialog service's folder chooser.
-QString FrmMainFolder::BrowseFolderToBurn()
-{
-    rt::FileDialogRequest request;
-    request.kind = rt::FileDialogRequest::Kind::ChooseFolder;
-    request.title = QStringLiteral("Choisissez le dossier à graver");
-    request.initialPath = QDir::homePath();
-    const auto chosen = rt::ShowFileDialog(request);
-    return chosen && !chosen->isEmpty() ? chosen->first() : QString();
-}
+QString FrmMainFolder::BrowseFolderToBurn() { return mainwindow::BrowseFolderToBurn(hWnd()); }
 
 void FrmMainFolder::Form_Activate()
 {

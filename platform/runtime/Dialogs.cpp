@@ -27,6 +27,8 @@ void setDialogResponder(DialogResponder *responder) { installedResponder = respo
 void setWindowLayer(WindowLayer *layer) { installedLayer = layer; }
 WindowLayer *windowLayer() { return installedLayer; }
 
+DialogResponder *dialogResponder() { return installedResponder; }
+
 int escapeAnswer(int style)
 {
     switch (style & 0xF) {

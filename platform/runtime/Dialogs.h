@@ -59,6 +59,8 @@ public:
 
 // Installs a responder for the process (nullptr: real dialogs again).
 void setDialogResponder(DialogResponder *responder);
+// The installed responder, or nullptr.
+DialogResponder *dialogResponder();
 
 // What the window layer offers the process: the real dialogs, the bell, the
 // screen's resolution and the mouse pointer. Without one (a program with no

@@ -10,10 +10,14 @@
 #include "common/SizeAndPaths.h"
 
 #include "platform/runtime/App.h"
+#include "platform/settings/Registry.h"
 #include "platform/settings/Settings.h"
 
 #include "tests/support/FormLayout.h"
 
+#include "tests/shelldialogs/ScriptedFolderBrowser.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -143,24 +147,88 @@ TEST_F(MainWindow, ADiscNameLongerThan32CharactersIsCut)
     EXPECT_EQ(w.DiscName->text(), QString(32, QLatin1Char('d')));
 }
 
-TEST_F(MainWindow, WithoutAFolderTheChooserOpensAndCancellingEndsQuietly)
+// Starts without a folder: the folder picker opens, and the user chooses or cancels in it.
+class FolderPicker : public MainWindow {
+protected:
+    FolderPicker()
+    {
+        qputenv("HOME", QFile::encodeName(scratch(QStringLiteral("maison"))));
+        QDir().mkpath(documents());
+        make(BlankDvd);
+    }
+    ~FolderPicker() override { qputenv("HOME", savedHome_); }
+
+    QString documents() const { return scratch(QStringLiteral("maison/Documents")); }
+    void userChooses(const QString &chosen)
+    {
+        browser.user = [chosen](testsupport::ScriptedFolderBrowser &b) {
+            b.select(chosen);
+            return b.choose();
+        };
+    }
+    QString lastDir()
+    {
+        namespace settings = platform::settings;
+        settings::RegistryKey key;
+        settings::RegistryValue value;
+        if (settings::RegistryKey::open(settings::Hive::CurrentUser, QStringLiteral("SOFTWARE\\Dunmarel\\Settings\\Data"),
+                                        key) != settings::RegistrySuccess ||
+            key.queryValue(QStringLiteral("LastDir"), value) != settings::RegistrySuccess)
+            return QStringLiteral("(rien)");
+        return value.data;
+    }
+
+    testsupport::ScriptedFolderBrowser browser;
+
+private:
+    QByteArray savedHome_ = qgetenv("HOME");
+};
+
+TEST_F(FolderPicker, CancellingEndsQuietlyAndRemembersNothing)
 {
-    make(BlankDvd);
-    responder.answerFileDialog(std::nullopt);
     FrmMainFolder &w = start({});
-    EXPECT_EQ(responder.fileDialogs().size(), 1u);
+    EXPECT_EQ(browser.showings, 1);
     EXPECT_TRUE(responder.messages().empty());
+    EXPECT_TRUE(responder.fileDialogs().empty()) << "the picker is the shell's browser";
     EXPECT_FALSE(w.loaded());
     EXPECT_FALSE(w.shown());
+    EXPECT_EQ(lastDir(), QStringLiteral("(rien)"));
 }
 
-TEST_F(MainWindow, AFolderChosenInTheChooserIsBurnt)
+TEST_F(FolderPicker, TheFirstStartOpensOnDocumentsAndTheChoiceIsListedAndRemembered)
 {
-    make(BlankDvd);
-    responder.answerFileDialog(QStringList{folder()});
+    userChooses(folder());
     FrmMainFolder &w = start({});
+    EXPECT_EQ(browser.caption, QStringLiteral("Sélectionnez un dossier à Graver"));
+    EXPECT_EQ(browser.flags, 0x340u);
+    EXPECT_EQ(browser.setSelections.value(0), documents()) << "the browser opens on Documents";
     ASSERT_TRUE(w.loaded());
     EXPECT_EQ(w.DiscName->text(), QStringLiteral("folder"));
+    EXPECT_EQ(w.ListFile->listItems().count(), 1);
+    EXPECT_EQ(lastDir(), folder());
+
+    window.reset();
+    browser.setSelections.clear();
+    browser.user = {};
+    start({});
+    EXPECT_EQ(browser.setSelections.value(0), folder()) << "the next start opens on the last folder";
+    EXPECT_EQ(lastDir(), folder()) << "a cancel leaves the last folder";
+}
+
+TEST_F(FolderPicker, AnUnreadableLastFolderOpensTheBrowserOnDocuments)
+{
+    namespace settings = platform::settings;
+    settings::RegistryKey key;
+    ASSERT_EQ(settings::RegistryKey::create(settings::Hive::CurrentUser,
+                                            QStringLiteral("SOFTWARE\\Dunmarel\\Settings\\Data"), key),
+              settings::RegistrySuccess);
+    ASSERT_EQ(key.setValue(QStringLiteral("LastDir"), {settings::REG_DWORD, QStringLiteral("7")}),
+              settings::RegistrySuccess);
+    key.close();
+    userChooses(folder());
+    FrmMain &w = start({});
+    EXPECT_EQ(browser.setSelections.value(0), documents());
+    EXPECT_TRUE(w.loaded());
 }
 
 TEST_F(MainWindow, AnEmptyFolderEndsTheProgramWithItsMessage)
