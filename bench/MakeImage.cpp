@@ -1,5 +1,6 @@
 // Builds an image of a folder through the imaging objects the programs use
-// (AddTree, CreateResultImage, CopyTo into a file stream) and saves it.
+// (AddTree, CreateResultImage, CopyTo into a file stream) and saves it, flushed
+// to the disk as every save is.
 //   make_image [-fs N] [-level N] [-name VOLUME] [-media TYPE] FOLDER IMAGE
 #include "platform/fsimage/FileSystemImage.h"
 #include "platform/runtime/Error.h"
@@ -47,10 +48,9 @@ int main(int argc, char **argv)
         image.root()->addTree(args[0], false);
         const auto result = image.createResultImage();
         const auto stream = result->imageStream();
-        {
-            const auto file = createStreamOnFile(args[1], StreamCreateWrite);
-            stream->copyTo(*file, int64_t(result->blockSize()) * result->totalBlocks64());
-        }
+        const auto file = createStreamOnFile(args[1], StreamCreateWrite);
+        stream->copyTo(*file, int64_t(result->blockSize()) * result->totalBlocks64());
+        file->commit();
     } catch (const platform::runtime::Error &e) {
         std::fprintf(stderr, "make_image: %s (0x%08X)\n", e.what(), uint32_t(e.number()));
         return 1;

@@ -141,7 +141,7 @@ QString CheckRecorderAndMedia(const RecorderInfo &RecorderRow, std::vector<Write
 {
     using IMAPI_2::DiscFormatData;
     if (RecorderRow.UniqueId.contains(QStringLiteral("@@@@@@@@@@")))
-        return QStringLiteral("Ce lecteur est indisponible ou n'est pas un graveur.");
+        return UnavailableRecorderText;
 
     RetryHandler retry;
     std::unique_ptr<Hourglass> hourglass;

@@ -75,6 +75,25 @@ int16_t EnumerateRecorders()
     return count;
 }
 
+const QString UnavailableRecorderText = QStringLiteral("Ce lecteur est indisponible ou n'est pas un graveur.");
+
+std::shared_ptr<MsftDiscRecorder2> OpenRecorder(int32_t row)
+{
+    using namespace IMAPI_2;
+    if (row < 0 || size_t(row) >= Recorders.size())
+        platform::runtime::raiseError(platform::runtime::SubscriptOutOfRange);
+    const QString &uniqueId = Recorders[size_t(row)].UniqueId;
+    DiscMaster = std::make_shared<MsftDiscMaster2>();
+    bool connected = false;
+    for (int32_t i = 0; i < DiscMaster->Count() && !connected; ++i)
+        connected = DiscMaster->Item(i) == uniqueId;
+    if (!connected)
+        platform::runtime::raiseError(platform::discmaster::E_INVALIDARG, UnavailableRecorderText);
+    auto recorder = std::make_shared<MsftDiscRecorder2>();
+    recorder->InitializeDiscRecorder(uniqueId);
+    return recorder;
+}
+
 int32_t ProfileMediaBits(int32_t bits, const Variant &profile)
 {
     switch (profile.toLong()) {

@@ -21,6 +21,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace common {
 
@@ -120,6 +121,42 @@ Variant GetTempDir()
 {
     QString path = QDir::tempPath();
     return Variant(AddBackslash(path));
+}
+
+namespace {
+
+QString folderProblem(int error)
+{
+    switch (error) {
+    case EROFS: return QStringLiteral("le disque est en lecture seule");
+    case EACCES:
+    case EPERM: return QStringLiteral("l'accès est refusé");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("le disque est plein");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("le dossier qui doit le contenir n'existe pas");
+    default: return QStringLiteral("erreur système %1").arg(error);
+    }
+}
+
+} // namespace
+
+QString MakeStagingFolder(const QString &folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
+        return folderProblem(errno);
+    struct stat made;
+    if (::stat(name.constData(), &made) != 0 || !S_ISDIR(made.st_mode))
+        return QStringLiteral("un fichier porte déjà ce nom");
+    // Permissions alone do not tell a read-only mount: a file is made and removed.
+    QByteArray probe = name + "/.staging-XXXXXX";
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0)
+        return folderProblem(errno);
+    ::close(descriptor);
+    ::unlink(probe.constData());
+    return {};
 }
 
 QString AddBackslash(QString &path)

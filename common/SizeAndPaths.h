@@ -37,6 +37,12 @@ double UnsignedPairToDouble(int32_t low, int32_t high);
 // The system temporary folder with its trailing "/", as a text.
 platform::runtime::Variant GetTempDir();
 
+// Makes the staging folder `folder` unless it is there (its parent must exist)
+// and proves that it takes the image builder's working files by creating and
+// removing one. "" when it does, else a French text saying why not ("le disque
+// est en lecture seule", "l'accès est refusé"...).
+QString MakeStagingFolder(const QString &folder);
+
 QString AddBackslash(QString &path); // right-trimmed, "/" appended when missing; stored back
 QString LastPathPart(const QString &path);
 QString ParentPath(const QString &path);

@@ -1,5 +1,6 @@
 #include "cSysImageList.h"
 
+#include "platform/forms/Color.h"
 #include "platform/shell/SystemImageList.h"
 
 #include <QPainter>
@@ -19,7 +20,7 @@ shell::IconSize listSize(int32_t iconSizeX) { return iconSizeX < 32 ? shell::Ico
 QColor colourOrWindow(rt::OleColor colour)
 {
     const int32_t rgb = cSysImageList::TranslateColor(colour);
-    return rt::toQColor(rgb == -1 ? rt::vbWindowBackground : rgb);
+    return platform::forms::toQColor(rgb == -1 ? rt::vbWindowBackground : rgb);
 }
 
 } // namespace
@@ -114,7 +115,7 @@ StdPicture cSysImageList::BitmapToPicture(const QPixmap &hBmp)
 
 int32_t cSysImageList::TranslateColor(rt::OleColor clr, int32_t /*hPal*/)
 {
-    return rt::isValidColor(clr) ? rt::toOleColor(rt::toQColor(clr)) : -1;
+    return rt::isValidColor(clr) ? platform::forms::toOleColor(platform::forms::toQColor(clr)) : -1;
 }
 
 } // namespace common

@@ -1,14 +1,12 @@
-// What tells the two programs built from this window apart. The window is laid
-// out once, for both; everything the express build names, places or leaves out
-// differently is read from here, and nowhere else. The express build's own
-// handlers (load, first activation, recorder choice, disc-format click, used
-// space) are chosen by `folderVariant`: the express build starts without a
-// command line or a start-up capacity, stays open without a recorder, offers the
-// three disc formats beside the detection and starts an empty list with every
-// format choice (the list is compiled after the format, so no capacity check).
+// The names, texts and places that tell the two programs built from this window
+// apart. Each program's own window hands its table to the shared window
+// (FrmMainFolder.h for the folder variant, express/FrmMain.h for the express
+// program); what a program does differently is in its own window's procedures.
 #pragma once
 
 #include <QString>
+
+#include <cstdint>
 
 namespace mainwindow {
 
@@ -20,10 +18,6 @@ struct Place {
 struct Build {
     // Program name: the settings' application name, the message boxes' title.
     QString appName;
-    // The folder variant burns one folder from its command line; it has the
-    // folder label, the recorder label, the burn-settings page's "Suivant" and
-    // "Explorer les Fichiers" and the list page's "Fermer".
-    bool folderVariant = true;
     // The caption the window has before its load step runs.
     QString designCaption;
     // The disc-format page.
@@ -32,17 +26,12 @@ struct Build {
     Place formatButtons[3];
     QString detectCaption;
     Place detectButton;
-    // The recorder list and its label: on the disc-format page, or at window level.
-    bool recorderListOnPage = true;
-    Place recorderList;
-    Place recorderLabel;
     // The cancel-button program below System/ ("<name>.sys"), also its link's service name.
     QString cancelProgram;
+    // The first line of the about box's description, and the caption of its bottom
+    // label, which opens the help on the command line when it has one.
+    QString aboutDescription;
+    QString aboutHelpCaption;
 };
-
-// The folder variant.
-const Build &dunmarelBuild();
-// The express program: the user compiles the list of items by hand.
-const Build &ambriselBuild();
 
 } // namespace mainwindow

@@ -1,6 +1,14 @@
-// The command line of the folder variant: the folder to burn, usually in double
-// quotes, then optionally " -n " or " -N " and the disc name. The text parsed is
-// the program's arguments joined with one blank each.
+// The command line of the folder variant: the folder to burn, then optionally
+// "-n" or "-N" and the disc name.
+//
+// The parsing works on the argument vector as the program received it, so that a
+// folder named with "|", double quotes, " -n " or blanks of any kind reaches the
+// program unchanged: one argument is never cut or altered. The rules of the
+// joined command text still hold where arguments meet: a "-n" or "-N" argument
+// that has an argument before and after it separates the parts; the arguments of
+// one part are joined with one blank each (a folder path typed without quotes);
+// the first part is the folder, the second the disc name, further parts are
+// ignored. A "-n" first or last is an ordinary word of its part.
 #pragma once
 
 #include <QString>
@@ -13,12 +21,10 @@ struct CommandLine {
     QString DiscName; // "" when the command line gives none
 };
 
-// Every double quote is removed; " -n " and then " -N " (exact, case-sensitive)
-// become "|"; the text up to the first "|" is the folder, the part after it up to
-// the next "|" the disc name. Blanks are kept as they are.
-CommandLine parseCommandLine(QString c);
+// `arguments`: the program's arguments after its own path.
+CommandLine parseCommandLine(const QStringList &arguments);
 
-// The arguments after the program's own path, joined as the parsing expects.
-QString joinArguments(const QStringList &arguments);
+// The arguments of argv[1] to argv[argc - 1], file-name bytes decoded as file names.
+QStringList programArguments(int argc, const char *const *argv);
 
 } // namespace mainwindow

@@ -8,10 +8,11 @@
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/shell/FileManager.h"
+#include "platform/shell/ShellLinks.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace mainwindow {
 
@@ -121,11 +122,11 @@ bool appendRow(forms::ListView &list, const QString &key, const QString &icon, c
 
 } // namespace
 
-bool FileList::addFolderFromDisk(const QString &folder)
+bool FileList::addFolderFromDisk(const QString &folder, const QString &targetFolder)
 {
     QString origin = folder;
     AddBackslash(origin);
-    const QString name = LastPathPart(origin);
+    const QString name = targetFolder + LastPathPart(origin);
     if (ListFile_.listItems().find(name))
         return false;
     const double size = FolderSize(origin);
@@ -135,9 +136,9 @@ bool FileList::addFolderFromDisk(const QString &folder)
     return true;
 }
 
-bool FileList::addFileFromDisk(const QString &path)
+bool FileList::addFileFromDisk(const QString &path, const QString &targetFolder)
 {
-    const QString name = LastPathPart(path);
+    const QString name = targetFolder + LastPathPart(path);
     if (ListFile_.listItems().find(name))
         return false;
     const double size = FileSize(path);
@@ -238,7 +239,36 @@ void FileList::createFolder(forms::Form &owner)
 
 void FileList::openFileManager()
 {
-    QProcess::startDetached(QString::fromLatin1(FileManagerOpener), {QDir::homePath()});
+    try {
+        platform::shell::openFileManager(QDir::homePath());
+    } catch (const rt::Error &error) {
+        MsgBox(error.description(), rt::vbExclamation);
+    }
+}
+
+bool FileList::AddDroppedItems(const forms::DataObject *Data, const QString &DropTargetFolder)
+{
+    if (!Data)
+        return true;
+    for (const QString &entry : Data->files) {
+        try {
+            QString p = entry;
+            if (const std::optional<QString> target = platform::shell::shortcutTarget(p))
+                p = *target;
+            const QFileInfo found(p);
+            // Nowhere, hidden, or the system's root folder, which has no name to list.
+            if (p.isEmpty() || found.fileName().startsWith(QLatin1Char('.')) || found.isRoot())
+                continue;
+            if (found.isFile())
+                addFileFromDisk(p, DropTargetFolder);
+            else if (found.isDir())
+                addFolderFromDisk(p, DropTargetFolder);
+        } catch (const rt::Error &error) {
+            MsgBox(QString::number(error.number()) + QStringLiteral(" - ") + error.description(), rt::vbOKOnly);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace mainwindow

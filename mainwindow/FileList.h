@@ -18,7 +18,13 @@
 // - A folder of blanks only is no name.
 // - Row counts and indexes are plain ints: a list of any length works.
 // - "Ouvrir explorateur" opens the home folder in the desktop's file manager
-//   (xdg-open, started with an argument vector and left to run on its own).
+//   (xdg-open, started with an argument vector and left to run on its own); a
+//   desktop without one is told in a message box.
+// - Dropped items: a shortcut (symbolic link, desktop link file, Windows
+//   shortcut) gives way to what it leads to; one that leads nowhere here is
+//   skipped like a vanished file. Hidden entries (a name beginning with "."),
+//   the system's root folder (it has no name) and anything that is neither a
+//   file nor a folder are skipped without a word.
 #pragma once
 
 #include "platform/forms/CommonDialog.h"
@@ -64,9 +70,6 @@ struct FileIcons {
 // its list lacks.
 QString AddFileIcon(platform::forms::ImageList &imageList, const QString &filePath, const FileIcons &icons);
 
-// The program that opens a folder in the desktop's file manager.
-inline constexpr const char *FileManagerOpener = "xdg-open";
-
 class FileList {
 public:
     FileList(platform::forms::ListView &ListFile, platform::forms::ImageList &ImageList1, FileIcons icons,
@@ -77,8 +80,9 @@ public:
     // Rows of the three kinds, appended at the end; false when nothing was added
     // because the key is taken. Sizes are measured first: a failure raises before
     // anything changed.
-    bool addFolderFromDisk(const QString &folder); // a disk folder, with or without trailing "/"
-    bool addFileFromDisk(const QString &path);
+    // `targetFolder`: the folder row's text the item goes into, "" for the image root.
+    bool addFolderFromDisk(const QString &folder, const QString &targetFolder = {}); // with or without trailing "/"
+    bool addFileFromDisk(const QString &path, const QString &targetFolder = {});
     bool addFolderInImage(const QString &path); // a path inside the image ending in "/"
 
     // The list page's buttons.
@@ -88,14 +92,11 @@ public:
     void createFolder(platform::forms::Form &owner);        // "Créer un répertoire"
     static void openFileManager();                          // "Ouvrir explorateur"
 
-    // The folder intake of the folder variant: the entries of `path` (right-trimmed,
-    // "/" appended, in the caller's variable too) become rows at the image root,
-    // hidden entries (names beginning with ".") left out. False, after its message,
-    // when nothing was listed or the folder cannot be read.
-    bool LoadFolderContent(QString &path, const std::function<void()> &resetSpaceUsedOnMedia);
-    // One folder row (asking first about a whole drive) and one file row.
-    void PutDir(QString &sBuffer);
-    void PutFile(QString &sBuffer);
+    // The files and folders of a drop become rows inside `DropTargetFolder`, in
+    // the drop's order; a name already listed adds nothing. True when every entry
+    // was handled (also without data); false when a failure stopped the drop, after
+    // its message (number " - " description): the rows added before it stay.
+    bool AddDroppedItems(const platform::forms::DataObject *Data, const QString &DropTargetFolder);
 
 private:
     void refuseDuplicate(const QString &key) const;

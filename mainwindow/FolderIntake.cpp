@@ -1,9 +1,4 @@
-// The folder intake of the folder variant: the content of the folder to burn
-// becomes the rows of the list, so that the disc's root holds that content.
-// Entries are listed by name, folders first; hidden ones (a name beginning with
-// ".") and anything that is neither a folder nor a file (sockets, devices,
-// dangling links) are left out.
-#include "FileList.h"
+#include "FolderIntake.h"
 
 #include "common/Dec.h"
 #include "common/SizeAndPaths.h"
@@ -20,11 +15,11 @@ using namespace common;
 using platform::runtime::MsgBox;
 namespace rt = platform::runtime;
 
-bool FileList::LoadFolderContent(QString &path, const std::function<void()> &resetSpaceUsedOnMedia)
+bool LoadFolderContent(FileList &list, QString &path, const std::function<void()> &resetSpaceUsedOnMedia)
 {
     try {
         resetSpaceUsedOnMedia();
-        ListFile_.listItems().clear();
+        list.view().listItems().clear();
         const QString base = AddBackslash(path);
         const QFileInfo folder(base);
         if (folder.exists() && !(folder.isDir() && folder.isReadable() && folder.isExecutable()))
@@ -34,9 +29,9 @@ bool FileList::LoadFolderContent(QString &path, const std::function<void()> &res
         for (const QFileInfo &entry : entries) {
             QString full = base + entry.fileName();
             if (entry.isDir())
-                PutDir(full);
+                list.addFolderFromDisk(full);
             else
-                PutFile(full);
+                PutFile(list, full);
         }
     } catch (const rt::Error &) {
         MsgBox(QStringLiteral("Le répertoire à graver est vide ou n'est pas accessible !"), rt::vbCritical | rt::vbSystemModal);
@@ -49,20 +44,20 @@ bool FileList::LoadFolderContent(QString &path, const std::function<void()> &res
     return true;
 }
 
-void FileList::PutDir(QString &sBuffer)
+void PutDir(FileList &list, QString &sBuffer)
 {
     if (!sBuffer.isEmpty() && isDriveRoot(sBuffer) &&
         MsgBox(QStringLiteral("Êtes-vous sur de vouloir graver la totalité du disque ' ") + sBuffer + QStringLiteral(" ' ? "),
                rt::vbYesNo | rt::vbQuestion, QStringLiteral("Graver ??...")) == rt::vbNo)
         sBuffer.clear();
     if (!sBuffer.isEmpty())
-        addFolderFromDisk(sBuffer);
+        list.addFolderFromDisk(sBuffer);
 }
 
-void FileList::PutFile(QString &sBuffer)
+void PutFile(FileList &list, QString &sBuffer)
 {
     if (!sBuffer.isEmpty())
-        addFileFromDisk(sBuffer);
+        list.addFileFromDisk(sBuffer);
 }
 
 } // namespace mainwindow

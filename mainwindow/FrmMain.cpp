@@ -1,5 +1,4 @@
 #include "FrmMain.h"
-#include "CommandLine.h"
 
 #include "progressbars/Qorv7Bar.h"
 #include "tabstrip/QorvTab.h"
@@ -17,9 +16,6 @@
 #include "platform/runtime/Format.h"
 #include "platform/settings/Settings.h"
 
-#include <QDir>
-
-#include <cmath>
 
 namespace mainwindow {
 
@@ -35,7 +31,6 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 const QString BurnPageStatus = QStringLiteral("Choisissez de créer une image disque Iso ou de graver un disque.");
-constexpr double StartCapacity = 26843545600.0; // 25 × 1024³
 
 // One disc format of the burn-settings page.
 struct FormatSettings {
@@ -93,7 +88,9 @@ void choose(SorlOptionButton &option) { option.dispatchSet(outside::dispidOption
 
 } // namespace
 
-FrmMain::FrmMain(const Build &build, QString commandLine) : build_(build), commandLine_(std::move(commandLine))
+FrmMain::FrmMain(const Build &build) : build_(build) {}
+
+void FrmMain::create()
 {
     layOut();
     connectWriteHandlers();
@@ -101,17 +98,10 @@ FrmMain::FrmMain(const Build &build, QString commandLine) : build_(build), comma
 
 FrmMain::~FrmMain() = default;
 
-// --- start-up and end ------------------------------------------------------
+// --- start-up --------------------------------------------------------------
 
-// The express build keeps its design caption, capacity, list and disc name: only
-// the folder variant takes a folder from its command line and lists it.
-void FrmMain::Form_Load()
+void FrmMain::loadRecordersAndPages()
 {
-    CommandLine command;
-    if (build_.folderVariant) {
-        command = parseCommandLine(commandLine_);
-        takeFolderToBurn(command);
-    }
     FirstActivation = true;
 
     const int16_t n = EnumerateRecorders();
@@ -150,55 +140,12 @@ void FrmMain::Form_Load()
     addFileListColumns(*ListFile);
     ListFile->setView(lvwReport);
     ListFile->setVisible(true);
-
-    if (build_.folderVariant)
-        listFolderToBurn(command);
 }
 
-void FrmMain::takeFolderToBurn(const CommandLine &command)
+void FrmMain::warnNoRecorder()
 {
-    Dec::FolderToBurn = command.FolderToBurn;
-    if (Dec::FolderToBurn.isEmpty())
-        Dec::FolderToBurn = BrowseFolderToBurn();
-    if (Dec::FolderToBurn.isEmpty())
-        End();
-
-    setCaption(build_.appName);
-    Dec::FolderName = LastPathPart(Dec::FolderToBurn).remove(QLatin1Char('/'));
-    lblDossier->setCaption(QStringLiteral("Gravure du contenu du dossier :") + Crlf + Dec::FolderName);
-}
-
-void FrmMain::listFolderToBurn(const CommandLine &command)
-{
-    Dec::MediaCapacity = StartCapacity;
-    if (!LoadFolderContent(Dec::FolderToBurn))
-        End();
-    DiscName->setText(command.DiscName.isEmpty() ? Dec::FolderName : command.DiscName);
-}
-
-// Stands in for the folder picker until it exists: the dialog service's folder chooser.
-QString FrmMain::BrowseFolderToBurn()
-{
-    rt::FileDialogRequest request;
-    request.kind = rt::FileDialogRequest::Kind::ChooseFolder;
-    request.title = QStringLiteral("Choisissez le dossier à graver");
-    request.initialPath = QDir::homePath();
-    const auto chosen = rt::ShowFileDialog(request);
-    return chosen && !chosen->isEmpty() ? chosen->first() : QString();
-}
-
-void FrmMain::Form_Activate()
-{
-    if (!FirstActivation)
-        return;
-    if (NoRecorderFound) {
-        MsgBox(QStringLiteral("Votre système ne semble pas posséder de graveur compatible. "), rt::vbExclamation,
-               build_.appName);
-        // The express program stays open: its list and the ISO save need no recorder.
-        if (build_.folderVariant)
-            unload();
-    }
-    FirstActivation = false;
+    MsgBox(QStringLiteral("Votre système ne semble pas posséder de graveur compatible. "), rt::vbExclamation,
+           build_.appName);
 }
 
 // --- pages and navigation --------------------------------------------------
@@ -267,31 +214,11 @@ void FrmMain::ResetBurnPage()
     LogTxtBox->setText({});
 }
 
-void FrmMain::QorSuivant_Click()
+void FrmMain::backToTabPages()
 {
-    BurnDataContainer1(Dec::BurnDataStep).setTop(PageParked);
-    Dec::BurnDataStep = 2;
-    BurnDataContainer1(2).setTop(PageInView);
-    ResetBurnPage();
-}
-
-void FrmMain::QorFichiers_Click()
-{
-    BurnDataContainer1(1).setTop(PageInView);
-    QorFermer->dispatchCall(outside::dispidExtenderToFront);
-}
-
-void FrmMain::QorFermer_Click() { BurnDataContainer1(1).setTop(PageParked); }
-
-void FrmMain::QorvKnob1_Click()
-{
-    if (Dec::BurnDataMode != 0 && !Dec::BurnSucceeded) {
-        ResetContainer();
-        Dec::BurnDataMode = 0;
-        setSelectedTab(selectedTab());
-        return;
-    }
-    unload();
+    ResetContainer();
+    Dec::BurnDataMode = 0;
+    setSelectedTab(selectedTab());
 }
 
 void FrmMain::ResetContainer()
@@ -329,13 +256,17 @@ void FrmMain::ShowLog(const QString &strLog, int16_t LogClear)
 
 // --- recorder choice and disc formats --------------------------------------
 
-void FrmMain::Combo1_Click()
+void FrmMain::chooseRecorder()
 {
     Dec::RecorderIndex = int16_t(Combo1->listIndex());
     SetBurnPossibilities(Dec::RecorderIndex);
-    platform::settings::SaveSetting(build_.appName, QStringLiteral("Drive"), QStringLiteral("Default"), Combo1->text());
-    if (lblGraveur)
-        lblGraveur->setCaption(QStringLiteral("Graveur : ") + Combo1->text());
+    try {
+        platform::settings::SaveSetting(build_.appName, QStringLiteral("Drive"), QStringLiteral("Default"), Combo1->text());
+    } catch (const rt::Error &error) {
+        // A settings file that cannot be written or is damaged: the choice holds
+        // for this session (the store keeps it) and the file stays as it is.
+        qWarning("%s", qPrintable(error.description()));
+    }
 }
 
 void FrmMain::SetBurnPossibilities(int16_t Burner)
@@ -361,23 +292,8 @@ void FrmMain::SetBurnPossibilities(int16_t Burner)
     setLook(QorvButtonAudio(1), b & 1);
 }
 
-void FrmMain::QorvKnob2_Click(int Index)
+void FrmMain::enterBurnSettings()
 {
-    if (QorvKnob2(Index).backColor() == outside::knobGreyColor)
-        return;
-    // A detection holds the recorder like a write: nothing else starts meanwhile.
-    const RunningOperation running(*this);
-    Dec::DiscType = int16_t(Index);
-    PrepareDiscType(Dec::DiscType);
-    // The folder is listed before its format is chosen; the express list only after.
-    if (build_.folderVariant && Dec::SpaceUsedOnMedia > Dec::MediaCapacity) {
-        const double m = std::floor(Dec::SpaceUsedOnMedia / 1024 / 1024);
-        MsgBox(QStringLiteral("Le disque inséré ne dispose pas de suffisamment de place pour graver ce répertoire.") + Crlf +
-                   Crlf + QStringLiteral("Veuillez insérer un disque de capacité supérieure à ") +
-                   QString::number(m, 'f', 0) + QStringLiteral(" Mo "),
-               rt::vbExclamation, build_.appName);
-        Dec::MediaType = -1;
-    }
     if (Dec::MediaType != -1) {
         Dec::BurnDataMode = 1;
         Dec::BurnDataStep = 0;
@@ -393,6 +309,7 @@ void FrmMain::QorvKnob2_Click(int Index)
 void FrmMain::PrepareDiscType(int16_t &t)
 {
     Dec::MediaType = 0;
+    detectedMedium_ = 0;
     for (SorlFrame &frame : SorlFrame1)
         frame.setLeft(FrameParked);
     if (SorlFrame1.exists(t))
@@ -420,14 +337,7 @@ void FrmMain::PrepareDiscType(int16_t &t)
     } else if (t == Dec::DetectInserted && !DetectInsertedDisc(t)) {
         return;
     }
-    if (build_.folderVariant) {
-        ShowCapacity();
-    } else {
-        // A new format starts an empty list.
-        Label10->setCaption(SizeTextMoGo(Dec::MediaCapacity));
-        ResetSpaceUsedOnMedia();
-        ListFile->listItems().clear();
-    }
+    prepareDiscTypeEnd();
 }
 
 bool FrmMain::DetectInsertedDisc(int16_t &t)
@@ -447,7 +357,7 @@ bool FrmMain::DetectInsertedDisc(int16_t &t)
     const bool known = Dec::RecorderIndex >= 0 && size_t(Dec::RecorderIndex) < IMAPI_2::Recorders.size();
     const QString text = known ? CheckRecorderAndMedia(IMAPI_2::Recorders[size_t(Dec::RecorderIndex)], speeds, true,
                                                        &Dec::FreeSpaceOnMedia, &sessionImported, &mediaBlank, true)
-                               : QStringLiteral("Ce lecteur est indisponible ou n'est pas un graveur.");
+                               : UnavailableRecorderText;
 
     setMousePointer(vbDefault);
     Frame3DWait->setTop(WaitParked);
@@ -485,8 +395,9 @@ bool FrmMain::DetectInsertedDisc(int16_t &t)
     Combo2(1).setListIndex(format.fileSystem);
     Combo2(1).setEnabled(format.fileSystemEnabled);
     ShowWaitBar(false);
-    // The medium a burn then asks for: the family's recordable type.
-    Dec::MediaType = format.mediaType;
+    // The burn derives the medium it asks for from the detected disc: 8 is DVD+R double layer.
+    detectedMedium_ = family == Dec::Dvd && s.contains(QLatin1String("Dual Layer")) ? int16_t(8) : format.mediaType;
+    Dec::MediaType = 0;
     return true;
 }
 

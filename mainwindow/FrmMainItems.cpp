@@ -1,6 +1,6 @@
-// The main window's side of the list of items: the list page's buttons, the
-// folder intake's row builders, and the burn page as the image building and the
-// save show their work on it. The work itself is FileList and ImageBuilder.
+// The main window's side of the list of items: the list page's buttons and the
+// burn page as the image building and the save show their work on it. The work
+// itself is FileList and ImageBuilder.
 #include "FrmMain.h"
 
 #include "progressbars/Qorv7Bar.h"
@@ -69,13 +69,5 @@ void FrmMain::QorvKnob4_Click() { fileList_->addFiles(*CommonDialog1); }
 void FrmMain::QorvKnob5_Click() { fileList_->removeSelected(); }
 void FrmMain::QorvKnob7_Click() { fileList_->createFolder(*this); }
 void FrmMain::QorvKnob8_Click() { FileList::openFileManager(); }
-
-bool FrmMain::LoadFolderContent(QString &path)
-{
-    return fileList_->LoadFolderContent(path, [this] { ResetSpaceUsedOnMedia(); });
-}
-
-void FrmMain::PutDir(QString &sBuffer) { fileList_->PutDir(sBuffer); }
-void FrmMain::PutFile(QString &sBuffer) { fileList_->PutFile(sBuffer); }
 
 } // namespace mainwindow

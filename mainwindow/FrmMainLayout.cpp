@@ -2,6 +2,7 @@
 // handlers connected to them. Places inside a page are relative to the page.
 #include "FrmMain.h"
 #include "Pictures.h"
+#include "Placing.h"
 
 #include "progressbars/Qorv7Bar.h"
 #include "tabstrip/QorvTab.h"
@@ -20,39 +21,6 @@ namespace {
 
 // The pages and the waiting panel in the blue of the tab strip.
 constexpr platform::runtime::OleColor PageColor = 12607552;
-
-template <class T>
-T &placed(Form &form, const QString &name, int index, Window *container, double left, double top, double width,
-          double height)
-{
-    T &control = form.add<T>(name, index, container);
-    control.move(left, top, width, height);
-    return control;
-}
-
-template <class T>
-T &placed(Form &form, const QString &name, int index, Window *container, const Place &at)
-{
-    return placed<T>(form, name, index, container, at.left, at.top, at.width, at.height);
-}
-
-QorvKnob &knob(Form &form, const QString &name, int index, Window *container, const QString &caption, double left,
-               double top, double width, double height)
-{
-    QorvKnob &button = placed<QorvKnob>(form, name, index, container, left, top, width, height);
-    button.setCaption(caption);
-    return button;
-}
-
-Label &label(Form &form, const QString &name, int index, Window *container, const QString &caption, double left,
-             double top, double width, double height)
-{
-    Label &text = placed<Label>(form, name, index, container, left, top, width, height);
-    text.setCaption(caption);
-    text.setBackStyle(vbTransparent);
-    text.setWordWrap(true);
-    return text;
-}
 
 Extender &userControl(Form &form, const QString &name, Window *container, const QString &progId, double left,
                       double top, double width, double height)
@@ -81,6 +49,24 @@ SorlOptionButton &option(Form &form, const QString &name, int index, Window *con
 
 } // namespace
 
+QorvKnob &knob(Form &form, const QString &name, int index, Window *container, const QString &caption, double left,
+               double top, double width, double height)
+{
+    QorvKnob &button = placed<QorvKnob>(form, name, index, container, left, top, width, height);
+    button.setCaption(caption);
+    return button;
+}
+
+Label &label(Form &form, const QString &name, int index, Window *container, const QString &caption, double left,
+             double top, double width, double height)
+{
+    Label &text = placed<Label>(form, name, index, container, left, top, width, height);
+    text.setCaption(caption);
+    text.setBackStyle(vbTransparent);
+    text.setWordWrap(true);
+    return text;
+}
+
 void FrmMain::layOut()
 {
     // The control libraries bind late, as the window's components do.
@@ -92,8 +78,9 @@ void FrmMain::layOut()
     setMinButton(false);
     setMaxButton(false);
     setStartUpPosition(vbStartUpScreen);
-    setWidth(10755);
-    setHeight(7605);
+    // The design's size is the area its controls fill: the round button reaches
+    // 30 twips short of its right and bottom edges.
+    setClientSize(10755, 7605);
 
     QorvTab1 = &userControl(*this, QStringLiteral("QorvTab1"), nullptr, QStringLiteral("QorvTabsControl.QorvTab"), 0, 0,
                             scaleWidth(), scaleHeight());
@@ -134,15 +121,7 @@ void FrmMain::layOutWindowLevel()
     Image1 = &placed<Image>(*this, QStringLiteral("Image1"), -1, QorvTab1, 0, 0, 735, 975);
     Image1->setStretch(true);
     Image1->setPicture(Picture(logoPicture()));
-    if (build_.folderVariant) {
-        lblGraveur = &label(*this, QStringLiteral("lblGraveur"), -1, QorvTab1,
-                            QStringLiteral("Pas de graveur sélectionné"), 4020, 45, 6525, 375);
-        lblGraveur->setAlignment(vbRightJustify);
-        lblGraveur->setForeColor(0xFFFFFF);
-        lblGraveur->setFont(Font(QStringLiteral("Arial"), 9.75, true));
-    }
-    if (!build_.recorderListOnPage)
-        layOutRecorderList(QorvTab1);
+    layOutOwnWindowLevel();
     QorvKnob1 = &knob(*this, QStringLiteral("QorvKnob1"), -1, QorvTab1, QStringLiteral("×"), 9855, 6660, 870, 915);
     QorvKnob1->setToolTipText(QStringLiteral("Retour"));
     NextButton = &knob(*this, QStringLiteral("NextButton"), -1, QorvTab1, QStringLiteral(">"), 10080, 3375, 600, 600);
@@ -162,11 +141,11 @@ void FrmMain::layOutWindowLevel()
     MessageWait->setFont(Font(QStringLiteral("Arial"), 12, true));
 }
 
-void FrmMain::layOutRecorderList(Window *container)
+void FrmMain::layOutRecorderList(Window *container, const Place &labelAt, const Place &listAt)
 {
-    Label1 = &label(*this, QStringLiteral("Label1"), -1, container, QStringLiteral("Graveur :"), build_.recorderLabel.left,
-                    build_.recorderLabel.top, build_.recorderLabel.width, build_.recorderLabel.height);
-    Combo1 = &placed<ComboBox>(*this, QStringLiteral("Combo1"), -1, container, build_.recorderList);
+    Label1 = &label(*this, QStringLiteral("Label1"), -1, container, QStringLiteral("Graveur :"), labelAt.left,
+                    labelAt.top, labelAt.width, labelAt.height);
+    Combo1 = &placed<ComboBox>(*this, QStringLiteral("Combo1"), -1, container, listAt);
     Combo1->setStyle(vbComboDropdownList);
 }
 
@@ -175,11 +154,7 @@ void FrmMain::layOutDiscFormatPage()
     Frame3D &formats = RootContainer1(0);
     label(*this, QStringLiteral("Label2"), 0, &formats, build_.discFormatTitle, 585, 135, 7665, 1230)
         .setFont(Font(QStringLiteral("Arial"), 14.25, true));
-    if (build_.folderVariant)
-        lblDossier = &label(*this, QStringLiteral("lblDossier"), -1, &formats,
-                            QStringLiteral("Gravure du contenu du dossier :"), 165, 1305, 8640, 870);
-    if (build_.recorderListOnPage)
-        layOutRecorderList(&formats);
+    layOutOwnDiscFormatControls(formats);
 
     const QString captions[] = {QStringLiteral("Disque Blue-Ray"), QStringLiteral("Disque DVD"), QStringLiteral("Disque CD")};
     for (int i = 0; i < 3; ++i)
@@ -292,12 +267,7 @@ void FrmMain::layOutBurnSettingsPage()
     option(*this, QStringLiteral("MultiSession"), 2, SorlFrame2, QStringLiteral("Pas de Multisession"), 3330);
     MultiSession = controlArray<SorlOptionButton>(QStringLiteral("MultiSession"));
     MultiSession(0).setValue(1);
-
-    if (build_.folderVariant) {
-        QorSuivant = &knob(*this, QStringLiteral("QorSuivant"), -1, &settings, QStringLiteral("Suivant"), 5310, 5220, 3300, 1140);
-        QorFichiers = &knob(*this, QStringLiteral("QorFichiers"), -1, &settings, QStringLiteral("Explorer les Fichiers"),
-                            270, 5220, 2265, 1140);
-    }
+    layOutOwnBurnSettingsControls(settings);
 }
 
 void FrmMain::layOutListPage()
@@ -334,8 +304,7 @@ void FrmMain::layOutListPage()
     Label11 = &label(*this, QStringLiteral("Label11"), -1, &list, QStringLiteral("0 Mo"), 135, 6090, 3000, 315);
     Label10 = &label(*this, QStringLiteral("Label10"), -1, &list, QStringLiteral("800 Mo"), 4125, 6090, 3000, 315);
     Label10->setAlignment(vbRightJustify);
-    if (build_.folderVariant)
-        QorFermer = &knob(*this, QStringLiteral("QorFermer"), -1, &list, QStringLiteral("Fermer"), 7200, 4320, 1635, 1230);
+    layOutOwnListControls(list);
 }
 
 void FrmMain::layOutBurnPage()
@@ -386,13 +355,10 @@ void FrmMain::connectHandlers()
         button.onClick = [this](int Index) { DVDOptionButton1_Click(Index); };
     for (SorlOptionButton &button : CDOptionButton1)
         button.onClick = [this](int Index) { CDOptionButton1_Click(Index); };
-    if (build_.folderVariant) {
-        QorSuivant->onClick = [this](int) { QorSuivant_Click(); };
-        QorFichiers->onClick = [this](int) { QorFichiers_Click(); };
-        QorFermer->onClick = [this](int) { QorFermer_Click(); };
-    }
     connectItemHandlers();
-    // The other dialogs and the burn come later: their buttons are in place and do nothing yet.
+    connectDialogHandlers();
+    connectDropHandlers();
+    connectOwnHandlers();
 }
 
 } // namespace mainwindow

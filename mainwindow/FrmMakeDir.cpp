@@ -4,11 +4,30 @@
 #include "common/SizeAndPaths.h"
 
 #include "platform/runtime/App.h"
+#include "platform/runtime/Dialogs.h"
 
 namespace mainwindow {
 
 using namespace platform::forms;
 using common::Dec::NewFolderName;
+namespace rt = platform::runtime;
+
+namespace {
+
+// Why the typed `name` cannot be a folder's name; "" when it can. Its trailing
+// blanks do not count: they are cut from the path.
+QString refusalOf(QString name)
+{
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("« %1 » ne peut pas être le nom d'un répertoire.").arg(name);
+    if (name.contains(QLatin1Char('/')))
+        return QStringLiteral("Le nom d'un répertoire ne peut pas contenir « / ».");
+    return {};
+}
+
+} // namespace
 
 const QString FrmMakeDir::RootEntry = QStringLiteral("Racine du disque à graver");
 
@@ -18,10 +37,12 @@ FrmMakeDir::FrmMakeDir(const ListView &ListFile) : ListFile_(ListFile)
     setBorderStyle(vbFixedSingle);
     setMinButton(false);
     setMaxButton(false);
-    setControlBox(false);
+    // The close box is the one title-bar button a desktop window keeps; closing
+    // answers like "Annuler" (NewFolderName stays "").
     setShowInTaskbar(false);
     setStartUpPosition(vbStartUpOwner);
-    move(0, 0, 6900, 2490);
+    // The area the controls were placed in: 225 twips spare on either side.
+    setClientSize(6900, 2490);
 
     Label2 = &add<Label>(QStringLiteral("Label2"));
     Label2->setCaption(QStringLiteral("Choisir le répertoire racine :"));
@@ -74,6 +95,13 @@ void FrmMakeDir::Command2_Click()
     if (Text1->text().trimmed().isEmpty()) {
         Text1->setFocus();
         platform::runtime::Beep();
+        return;
+    }
+    const QString refusal = refusalOf(Text1->text());
+    if (!refusal.isEmpty()) {
+        rt::MsgBox(refusal, rt::vbExclamation);
+        Text1->setFocus();
+        Text1_GotFocus();
         return;
     }
     QString path = (Combo1->text() == RootEntry ? QString() : Combo1->text()) + Text1->text();

@@ -6,7 +6,9 @@
 // Each showing is a new object: the parent list is rebuilt from the rows of the
 // moment and nothing typed survives. A name of blanks only is refused like an
 // empty one (the dialog beeps and stays open); trailing blanks are cut, every
-// other character is kept as typed.
+// other character is kept as typed, "\" included. Names that cannot be a folder
+// on the disc, "." and ".." and any name holding the separator "/", are refused
+// with a message (title the program's) and the dialog stays open on the name.
 #pragma once
 
 #include "platform/forms/Buttons.h"

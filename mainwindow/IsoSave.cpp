@@ -96,11 +96,13 @@ bool SaveIsoImage(BurnPageView &page, const FileSystemImageResult &result, const
         rt::DoEvents();
         if (image->copyTo(*file, size) != size)
             rt::raiseError(int32_t(0x80004005), QStringLiteral("L'image disque est incomplète"), QStringLiteral("ImageStream"));
+        // The complete file takes the target's name, flushed to the disk; a full
+        // disk or a failing device is told here with its own reason.
+        file->commit();
     } catch (...) {
         file->abandon();
         throw;
     }
-    // Releasing the stream renames the complete file over its target.
     file.reset();
     image.reset();
     if (!replacedBy(IsoFilePath, before, size))

@@ -2,7 +2,6 @@
 # made from the list with its saving as an ISO file.
 add_library(mainwindow_items STATIC
   FileList.cpp FileList.h
-  FolderIntake.cpp
   FrmMakeDir.cpp FrmMakeDir.h
   ImageBuilding.cpp ImageBuilding.h
   IsoSave.cpp)

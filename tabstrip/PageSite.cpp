@@ -1,4 +1,5 @@
 #include "PageSite.h"
+#include "platform/forms/Color.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,7 +151,7 @@ constexpr NamedColour systemColours[] = {
 QIcon swatch(OleColor colour)
 {
     QPixmap pixmap(16, 12);
-    pixmap.fill(platform::runtime::toQColor(colour));
+    pixmap.fill(platform::forms::toQColor(colour));
     QPainter(&pixmap).drawRect(0, 0, 15, 11);
     return QIcon(pixmap);
 }

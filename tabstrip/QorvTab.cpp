@@ -2,9 +2,12 @@
 
 #include "mXPWells.h"
 
+#include "platform/forms/Capture.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -591,14 +594,11 @@ void QorvTab::mouseReleaseEvent(QMouseEvent *event)
 void QorvTab::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint point = event->position().toPoint();
-    const bool over = IsMouseOver(*this, point);
-    TrackMouse(*this, over);
-    if (!over) {
-        raiseMouseEvent(eventMouseOut, *event);
-        hotTab_ = 0;
-        DrawTab();
+    if (!IsMouseOver(*this, point)) {
+        mouseOff(*event);
         return;
     }
+    TrackMouse(*this, true);
     raiseMouseEvent(eventMouseIn, *event);
     const int32_t before = hotTab_;
     if (pageRect_.contains(point.x(), point.y())) {
@@ -616,6 +616,27 @@ void QorvTab::mouseMoveEvent(QMouseEvent *event)
         }
     if (hotTab_ != before)
         DrawTab();
+}
+
+// The capture is the program's own: a pointer that leaves for another program's
+// window sends no move here, only this leave, which ends the hover as such a move would.
+void QorvTab::leaveEvent(QEvent *event)
+{
+    UserControl::leaveEvent(event);
+    if (!platform::forms::Capture::heldBy(*this))
+        return;
+    const QPointF global = QCursor::pos();
+    const QMouseEvent moved(QEvent::MouseMove, mapFromGlobal(global), global, Qt::NoButton,
+                            QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+    mouseOff(moved);
+}
+
+void QorvTab::mouseOff(const QMouseEvent &event)
+{
+    TrackMouse(*this, false);
+    raiseMouseEvent(eventMouseOut, event);
+    hotTab_ = 0;
+    DrawTab();
 }
 
 void QorvTab::focusInEvent(QFocusEvent *event)

@@ -138,11 +138,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void addMembers();
+    // The pointer is off the control: the hover ends.
+    void mouseOff(const QMouseEvent &event);
     cTabs &tabRecord(int32_t Index);
     void changed(const QString &name);
     // Stores a property's value, marks it changed and redraws.

@@ -1,7 +1,8 @@
-// The open-file dialog with which the Tabs page chooses a picture, through the
-// program's dialog service (so that tests answer it). The service takes filters in
-// their "Description|pattern;pattern" form as they are, and paths of any length; a
-// default extension only completes names typed into a save dialog, so none is given.
+// The open-file dialog with which the Tabs page chooses a picture: the shell's
+// classic file dialog (platform/shell), which tests answer through the dialog
+// service's responder. Filters come in their "Description|pattern;pattern" form;
+// the buffer takes paths up to 32767 characters; a default extension only
+// completes names typed into a save dialog, so none is given.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,8 @@
 #include "mXPWells.h"
 
+#include "platform/forms/Color.h"
+#include "platform/forms/Capture.h"
+
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/OleColor.h"
 
@@ -27,7 +30,7 @@ ColorRef translated(OleColor colour)
 
 OffsetResult OffsetColor(OleColor colour, int offset)
 {
-    const QColor rgb = platform::runtime::toQColor(colour);
+    const QColor rgb = platform::forms::toQColor(colour);
     const int red = std::clamp(rgb.red() + offset, 0, 255);
     const int green = std::clamp(rgb.green() + offset, 0, 255);
     const int blue = std::clamp(rgb.blue() + offset, 0, 255);
@@ -119,11 +122,12 @@ bool IsMouseOver(const QWidget &window, QPoint point)
 
 void TrackMouse(QWidget &window, bool over)
 {
-    const bool holding = QWidget::mouseGrabber() == &window;
+    namespace Capture = platform::forms::Capture;
+    const bool holding = Capture::heldBy(window);
     if (over && !holding)
-        window.grabMouse();
+        Capture::take(window);
     else if (!over && holding)
-        window.releaseMouse();
+        Capture::release();
 }
 
 QString AccessKeyOf(const QString &caption)

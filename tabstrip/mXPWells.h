@@ -54,7 +54,9 @@ Rect InflateRectangle(Rect &rect, int dx, int dy);
 // Whether the pointer at point (in the window's coordinates) is over the window
 // itself, not over one of the windows it contains nor outside it.
 bool IsMouseOver(const QWidget &window, QPoint point);
-// Holds the mouse capture for the window while the pointer is over it.
+// Holds the mouse capture for the window while the pointer is over it: the
+// program's capture, which hands the window the mouse of the program's other
+// windows and never takes the display's pointer from other programs.
 void TrackMouse(QWidget &window, bool over);
 
 // The access key of a caption in lower case, "" when it has none.

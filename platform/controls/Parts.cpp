@@ -2,6 +2,7 @@
 
 #include "UserControl.h"
 
+#include "platform/forms/Color.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 
@@ -149,7 +150,7 @@ void PictureBox::resizeCanvas()
     if (size == canvas_.size())
         return;
     QImage next(size, QImage::Format_ARGB32_Premultiplied);
-    next.fill(runtime::toQColor(backColor_));
+    next.fill(forms::toQColor(backColor_));
     if (!canvas_.isNull() && !next.isNull()) {
         QPainter painter(&next);
         painter.drawImage(QPoint(0, 0), canvas_);
@@ -160,7 +161,7 @@ void PictureBox::resizeCanvas()
 void PictureBox::Cls()
 {
     if (!canvas_.isNull())
-        canvas_.fill(runtime::toQColor(backColor_));
+        canvas_.fill(forms::toQColor(backColor_));
 }
 
 void PictureBox::PaintPicture(const forms::Picture &picture, double x, double y, double width, double height)

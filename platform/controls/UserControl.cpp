@@ -2,6 +2,7 @@
 
 #include "Parts.h"
 
+#include "platform/forms/Color.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 
@@ -229,7 +230,7 @@ void UserControl::RaiseEvent(DispId id, Arguments &args)
 void UserControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), runtime::toQColor(backColor_));
+    painter.fillRect(rect(), forms::toQColor(backColor_));
     Paint(painter);
     for (const ImagePart *part : parts_)
         part->paint(painter);

@@ -3,6 +3,7 @@
 #include "platform/runtime/Error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -11,6 +12,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +51,18 @@ bool validOperation(quint8 value)
     return value >= quint8(Operation::Advise) && value <= quint8(Operation::Refuse);
 }
 
-// A directory that exists, is no link, belongs to this user and is closed to others.
+// Whether only this user can make or remove entries in the folder at path.
+bool onlyWeWriteIn(const QByteArray &path)
+{
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid() &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+QByteArray parentOf(const QByteArray &path) { return path.left(qMax<qsizetype>(path.lastIndexOf('/'), 1)); }
+
+// A folder at path that only this user can reach (see the header): made now, or
+// found as ours; false when it is not to be had.
 bool makePrivateDirectory(const QByteArray &path)
 {
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
@@ -57,7 +70,24 @@ bool makePrivateDirectory(const QByteArray &path)
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
         return false;
-    return (status.st_mode & 077) == 0 || ::chmod(path.constData(), 0700) == 0;
+    if ((status.st_mode & 077) == 0)
+        return true;
+    return onlyWeWriteIn(parentOf(path)) && ::chmod(path.constData(), 0700) == 0;
+}
+
+// The folder in the user's cache folder, which is made (mode 0700) where it is
+// missing; empty without a home.
+QByteArray cacheCandidate()
+{
+    QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    if (!cache.startsWith('/')) {
+        const QByteArray home = qgetenv("HOME");
+        if (!home.startsWith('/'))
+            return {};
+        cache = home + "/.cache";
+    }
+    ::mkdir(cache.constData(), 0700);
+    return cache + "/discwriter-dde";
 }
 
 QByteArray encodedName(const QString &name)
@@ -104,24 +134,52 @@ bool takeFrames(QByteArray &buffer, std::vector<Frame> &frames)
 
 QString conversationDirectory()
 {
+    QStringList tried;
+    const auto usable = [&tried](const QByteArray &path) {
+        if (path.isEmpty())
+            return false;
+        tried << QFile::decodeName(path);
+        return makePrivateDirectory(path);
+    };
     const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
-    if (runtimeDir.startsWith('/')) {
-        const QByteArray path = runtimeDir + "/discwriter-dde";
-        if (makePrivateDirectory(path))
-            return QFile::decodeName(path);
+    if (runtimeDir.startsWith('/') && usable(runtimeDir + "/discwriter-dde"))
+        return tried.last();
+    if (usable(QFile::encodeName(QDir::tempPath()) + "/discwriter-dde-" + QByteArray::number(::getuid())))
+        return tried.last();
+    const QString shared = tried.last();
+    if (usable(cacheCandidate())) {
+        qWarning("%s", qPrintable(QStringLiteral("Le dossier %1 n'appartient pas à cet utilisateur seul : "
+                                                 "conversations DDE dans %2")
+                                      .arg(shared, tried.last())));
+        return tried.last();
     }
-    const QByteArray fallback =
-        QFile::encodeName(QDir::tempPath()) + "/discwriter-dde-" + QByteArray::number(::getuid());
-    if (makePrivateDirectory(fallback))
-        return QFile::decodeName(fallback);
     runtime::raiseError(runtime::DdeMethodFailed,
-                        QStringLiteral("Aucun dossier privé n'est disponible pour les conversations DDE"));
+                        QStringLiteral("Aucun dossier privé n'est disponible pour les conversations DDE "
+                                       "(pris par un autre utilisateur ou ouverts à tous : %1)")
+                            .arg(tried.join(QStringLiteral(", "))));
 }
 
-QString sourcePath(const QString &application, const QString &topic)
+QString sourcePath(const QString &application, const QString &topic, qint64 process)
 {
     return conversationDirectory() + QLatin1Char('/') +
-           QString::fromLatin1(encodedName(application) + '|' + encodedName(topic));
+           QString::fromLatin1(encodedName(application) + '|' + encodedName(topic) + '|' +
+                               QByteArray::number(process));
+}
+
+void removeNamesOfEndedSources(const QString &path)
+{
+    const QFileInfo source(path);
+    const QString prefix = source.fileName().left(source.fileName().lastIndexOf(QLatin1Char('|')) + 1);
+    QDir folder = source.dir();
+    for (const QString &name : folder.entryList({prefix + QLatin1Char('*')}, QDir::System | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 process = name.mid(prefix.size()).toLongLong(&number);
+        const QByteArray entry = QFile::encodeName(folder.filePath(name));
+        struct stat status {};
+        if (number && process > 0 && ::kill(pid_t(process), 0) != 0 && errno == ESRCH &&
+            ::lstat(entry.constData(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::getuid())
+            ::unlink(entry.constData());
+    }
 }
 
 bool peerIsSameUser(qintptr socketDescriptor)
@@ -135,8 +193,10 @@ bool peerIsSameUser(qintptr socketDescriptor)
 
 // --- conversation ------------------------------------------------------------
 
-Conversation::Conversation(QLocalSocket *socket, QObject *parent) : QObject(parent), socket_(socket)
+Conversation::Conversation(QLocalSocket *socket, QObject *parent)
+    : QObject(parent), socket_(socket), frameDeadline_([this] { timedOut(); })
 {
+    frameDeadline_.setInterval(FrameTimeoutMs);
     socket_->setParent(this);
     connect(socket_, &QLocalSocket::readyRead, this, &Conversation::readFrames);
     connect(socket_, &QLocalSocket::disconnected, this, &Conversation::closed);
@@ -177,10 +237,14 @@ void Conversation::terminate()
     }
     terminated_ = true;
     closedReported_ = true;
+    frameDeadline_.setEnabled(false);
 }
+
+void Conversation::awaitFrame() { frameDeadline_.setEnabled(true); }
 
 void Conversation::readFrames()
 {
+    const bool frameBegun = !buffer_.isEmpty();
     buffer_ += socket_->readAll();
     std::vector<Frame> frames;
     if (!takeFrames(buffer_, frames)) {
@@ -188,6 +252,13 @@ void Conversation::readFrames()
         socket_->abort();
         closed();
         return;
+    }
+    // The time runs from a frame's first byte to its last.
+    if (buffer_.isEmpty())
+        frameDeadline_.setEnabled(false);
+    else if (!frames.empty() || !frameBegun) { // a new frame began with these bytes
+        frameDeadline_.setEnabled(false);
+        frameDeadline_.setEnabled(true);
     }
     for (Frame &frame : frames) {
         post([this, frame = std::move(frame)] {
@@ -204,8 +275,16 @@ void Conversation::readFrames()
     }
 }
 
+void Conversation::timedOut()
+{
+    buffer_.clear();
+    socket_->abort();
+    closed();
+}
+
 void Conversation::closed()
 {
+    frameDeadline_.setEnabled(false);
     if (closedReported_)
         return;
     closedReported_ = true;

@@ -8,6 +8,9 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <cerrno>
+#include <csignal>
+
 namespace platform::dde {
 
 namespace {
@@ -16,6 +19,8 @@ namespace {
 {
     runtime::raiseError(runtime::DdeMethodFailed, description);
 }
+
+bool processEnded(qint64 process) { return ::kill(pid_t(process), 0) != 0 && errno == ESRCH; }
 
 } // namespace
 
@@ -61,9 +66,11 @@ void DdeClientLink::pollLink(int milliseconds)
 void DdeClientLink::open()
 {
     const qsizetype bar = linkTopic_.indexOf(QLatin1Char('|'));
-    if (bar <= 0 || bar == linkTopic_.size() - 1 || linkItem_.isEmpty())
-        linkFailed(QStringLiteral("Lien DDE incomplet : « %1 », élément « %2 »").arg(linkTopic_, linkItem_));
-    const QString path = sourcePath(linkTopic_.left(bar), linkTopic_.mid(bar + 1));
+    if (bar <= 0 || bar == linkTopic_.size() - 1 || linkItem_.isEmpty() || linkProcess_ <= 0)
+        linkFailed(QStringLiteral("Lien DDE incomplet : « %1 », élément « %2 », processus %3")
+                       .arg(linkTopic_, linkItem_)
+                       .arg(linkProcess_));
+    const QString path = sourcePath(linkTopic_.left(bar), linkTopic_.mid(bar + 1), linkProcess_);
 
     state_ = State::Waiting;
     const QDateTime deadline = runtime::clock().now().addMSecs(qint64(linkTimeout_) * 100);
@@ -76,9 +83,13 @@ void DdeClientLink::open()
             close();
             linkFailed(QStringLiteral("La source %1 n'offre pas l'élément « %2 »").arg(linkTopic_, linkItem_));
         }
+        if (processEnded(linkProcess_)) {
+            close();
+            linkFailed(QStringLiteral("La source DDE %1 s'est arrêtée (processus %2)").arg(linkTopic_).arg(linkProcess_));
+        }
         if (runtime::clock().now() >= deadline) {
             close();
-            linkFailed(QStringLiteral("La source DDE %1 ne répond pas").arg(linkTopic_));
+            linkFailed(QStringLiteral("La source DDE %1 ne répond pas (processus %2)").arg(linkTopic_).arg(linkProcess_));
         }
         runtime::DoEvents();
         if (conversation_)

@@ -1,10 +1,12 @@
 // The client end of DDE, as a text box holds it: LinkTopic "application|topic",
-// LinkItem, LinkMode 0 (none) or 1 (automatic: every new text of the source item
-// arrives through the data callback), LinkPoke and LinkExecute.
+// LinkItem, LinkProcess (the process id of the source instance: a link reaches that
+// instance and no other of the same name), LinkMode 0 (none) or 1 (automatic: every
+// new text of the source item arrives through the data callback), LinkPoke and
+// LinkExecute.
 //
 // Opening a link (LinkMode = 1) waits up to LinkTimeout (tenths of a second, 50 at
-// first) on the runtime clock for the source to appear, since a program started a moment before may not
-// listen yet. Each round lets the window messages run (DoEvents) and then waits up to
+// first) on the runtime clock for the source to appear, since a program started a
+// moment before may not listen yet; it gives up at once when that process has ended. Each round lets the window messages run (DoEvents) and then waits up to
 // PollMilliseconds of real time for the socket, so a source in another process can
 // answer even while a virtual clock stands in for time. On arrival the source's
 // current text comes through the data callback. Failure raises the runtime's DDE
@@ -36,6 +38,8 @@ public:
     void setLinkTopic(const QString &topic) { linkTopic_ = topic; }
     const QString &linkItem() const { return linkItem_; }
     void setLinkItem(const QString &item) { linkItem_ = item; }
+    qint64 linkProcess() const { return linkProcess_; }
+    void setLinkProcess(qint64 process) { linkProcess_ = process; }
     // Tenths of a second that opening a link waits for its source.
     int linkTimeout() const { return linkTimeout_; }
     void setLinkTimeout(int tenths) { linkTimeout_ = tenths; }
@@ -64,6 +68,7 @@ private:
     void send(const Frame &frame, const char *what);
 
     QString linkTopic_, linkItem_;
+    qint64 linkProcess_ = 0;
     int linkMode_ = vbLinkNone;
     int linkTimeout_ = 50;
     State state_ = State::Closed;

@@ -3,6 +3,7 @@
 #include "DdeChannel.h"
 #include "platform/runtime/Error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSocketNotifier>
@@ -22,7 +23,8 @@ struct DdeSource::Link {
 };
 
 DdeSource::DdeSource(const QString &application, const QString &topic, QObject *parent)
-    : QObject(parent), application_(application), topic_(topic), path_(sourcePath(application, topic))
+    : QObject(parent), application_(application), topic_(topic),
+      path_(sourcePath(application, topic, QCoreApplication::applicationPid()))
 {
     const QByteArray path = QFile::encodeName(path_);
     sockaddr_un address{};
@@ -34,7 +36,8 @@ DdeSource::DdeSource(const QString &application, const QString &topic, QObject *
     listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener_ < 0)
         fail(QString::fromLocal8Bit(std::strerror(errno)));
-    ::unlink(path.constData()); // an older source's name, or one left by a crash
+    ::unlink(path.constData()); // an older source's name in this process, or one left by a crash
+    removeNamesOfEndedSources(path_);
     struct stat status {};
     if (::bind(listener_, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
         ::listen(listener_, SOMAXCONN) != 0 || ::lstat(path.constData(), &status) != 0) {
@@ -47,6 +50,11 @@ DdeSource::DdeSource(const QString &application, const QString &topic, QObject *
     inode_ = status.st_ino;
     arrivals_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
     connect(arrivals_, &QSocketNotifier::activated, this, &DdeSource::accept);
+    acceptPause_.setInterval(AcceptPauseMs);
+    acceptPause_.setOnTick([this] {
+        acceptPause_.setEnabled(false);
+        arrivals_->setEnabled(true);
+    });
 }
 
 DdeSource::~DdeSource()
@@ -99,27 +107,47 @@ std::optional<DdeSource::Item> DdeSource::findItem(const QString &name) const
     return itemFinder_ ? itemFinder_(name) : std::nullopt;
 }
 
+bool DdeSource::accepting() const { return arrivals_->isEnabled(); }
+
 void DdeSource::accept()
 {
     for (;;) {
         const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (connection < 0)
-            return;
-        if (!peerIsSameUser(connection)) {
-            ::close(connection);
+        if (connection >= 0) {
+            take(connection);
             continue;
         }
-        auto *socket = new QLocalSocket;
-        if (!socket->setSocketDescriptor(connection)) {
-            delete socket;
-            ::close(connection);
+        if (errno == EINTR || errno == ECONNABORTED)
             continue;
-        }
-        auto *conversation = new Conversation(socket, this);
-        conversation->onFrame = [this, conversation](const Frame &frame) { handle(conversation, frame); };
-        conversation->onClosed = [this, conversation] { drop(conversation); };
-        conversations_.emplace(conversation, std::make_unique<Link>());
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            pauseAccepting(); // out of descriptors or memory: the waiting ones stay queued
+        return;
     }
+}
+
+void DdeSource::pauseAccepting()
+{
+    arrivals_->setEnabled(false);
+    acceptPause_.setEnabled(true);
+}
+
+void DdeSource::take(int connection)
+{
+    if (!peerIsSameUser(connection) || conversationCount() >= MaxConversations) {
+        ::close(connection);
+        return;
+    }
+    auto *socket = new QLocalSocket;
+    if (!socket->setSocketDescriptor(connection)) {
+        delete socket;
+        ::close(connection);
+        return;
+    }
+    auto *conversation = new Conversation(socket, this);
+    conversation->onFrame = [this, conversation](const Frame &frame) { handle(conversation, frame); };
+    conversation->onClosed = [this, conversation] { drop(conversation); };
+    conversation->awaitFrame();
+    conversations_.emplace(conversation, std::make_unique<Link>());
 }
 
 void DdeSource::handle(Conversation *conversation, const Frame &frame)

@@ -98,6 +98,7 @@ void FormLinks::linkModeChanging(forms::TextBox &box, int mode)
     DdeClientLink &link = found->second->link;
     link.setLinkTopic(box.linkTopic());
     link.setLinkItem(box.linkItem());
+    link.setLinkProcess(box.linkProcess());
     link.setLinkTimeout(box.linkTimeout());
     link.setLinkMode(mode);
 }

@@ -9,8 +9,8 @@
 // LinkTopic takes effect at the next LinkMode 1.
 //
 // A text box whose LinkMode becomes 1 holds an automatic link to its LinkTopic
-// ("application|topic") and LinkItem, waiting up to its LinkTimeout for the source;
-// each text the item sends becomes the box's text. LinkPoke sends the box's text.
+// ("application|topic") and LinkItem of the instance LinkProcess, waiting up to its
+// LinkTimeout for the source; each text the item sends becomes the box's text. LinkPoke sends the box's text.
 // LinkMode 2 and 3 (manual and notify links) are refused with error 380.
 #pragma once
 

@@ -81,12 +81,16 @@ struct RecorderIdentity {
     bool canLoadMedia = true;
     int32_t legacyDeviceNumber = 0;
     std::vector<int32_t> supportedProfiles;
-    std::vector<int32_t> writeSpeeds; // sectors per second; empty: whatever the medium allows
+    std::vector<int32_t> writeSpeeds; // sectors per second, in any order; empty: whatever the medium allows
 };
 
+// A damaged session is a track whose write never completed (the write was
+// stopped, failed or its process died): it takes its sectors, but holds no file
+// system to continue and its sectors cannot be read.
 struct Session {
     int64_t start = 0;
     int64_t blocks = 0;
+    bool damaged = false;
 };
 
 struct Medium {
@@ -95,7 +99,7 @@ struct Medium {
     State state = State::Blank;
     int64_t capacity = 0; // sectors
     std::vector<Session> sessions;
-    std::vector<int32_t> writeSpeeds; // sectors per second
+    std::vector<int32_t> writeSpeeds; // sectors per second, in any order
     bool rewritable = false;
 
     int64_t usedBlocks() const { return sessions.empty() ? 0 : sessions.back().start + sessions.back().blocks; }
@@ -112,7 +116,8 @@ struct WriteJob {
     int64_t sectors = 0;
     imaging::Stream *stream = nullptr; // read once from its current position to the end
     bool closeMedium = false;
-    int32_t speed = 0; // sectors per second
+    int32_t speed = 0;           // sectors per second
+    int32_t requestedSpeed = -1; // what the client asked for (SetWriteSpeed), -1 for the maximum
 };
 
 // Called at every step of a write with the number of sectors written so far; false stops the write.
@@ -150,6 +155,9 @@ public:
     virtual ~Backend() = default;
     virtual std::vector<std::shared_ptr<Device>> devices() = 0;
 };
+
+// `speeds` fastest first, each speed once: the order the service lists write speeds in.
+std::vector<int32_t> fastestFirst(std::vector<int32_t> speeds);
 
 // Every recorder of every back end, real drives first, then emulated recorders,
 // each back end in its own stable order.

@@ -85,6 +85,15 @@ private:
     bool &flag_;
 };
 
+// The last session a file system can be continued from: the last one that is not damaged.
+const Session *lastComplete(const Medium &medium)
+{
+    for (auto session = medium.sessions.rbegin(); session != medium.sessions.rend(); ++session)
+        if (!session->damaged)
+            return &*session;
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<int32_t> profilesWriting(int32_t physicalMediaType)
@@ -100,6 +109,13 @@ bool isRewritableType(int32_t physicalMediaType)
     return std::any_of(writableTypes().begin(), writableTypes().end(), [&](const TypeProfiles &entry) {
         return entry.type == physicalMediaType && entry.rewritable;
     });
+}
+
+std::vector<int32_t> fastestFirst(std::vector<int32_t> speeds)
+{
+    std::sort(speeds.begin(), speeds.end(), std::greater<>());
+    speeds.erase(std::unique(speeds.begin(), speeds.end()), speeds.end());
+    return speeds;
 }
 
 std::vector<std::shared_ptr<Device>> allDevices()
@@ -270,15 +286,30 @@ bool DiscFormat2::MediaHeuristicallyBlank() const
 // ---- multisession
 
 MultisessionSequential::MultisessionSequential(std::shared_ptr<Device> device, const Medium &medium)
-    : device_(std::move(device)), appendable_(medium.state == Medium::State::Appendable),
-      first_(medium.sessions.empty()), previousStart_(medium.sessions.empty() ? 0 : int32_t(medium.sessions.back().start)),
-      previousLast_(int32_t(medium.usedBlocks()) - 1), nextWritable_(int32_t(medium.usedBlocks())),
+    : device_(std::move(device)), appendable_(medium.state == Medium::State::Appendable), first_(true),
+      previousStart_(0), previousLast_(-1), nextWritable_(int32_t(medium.usedBlocks())),
       freeSectors_(int32_t(medium.capacity - medium.usedBlocks()))
 {
+    if (const Session *previous = lastComplete(medium)) {
+        first_ = false;
+        previousStart_ = int32_t(previous->start);
+        previousLast_ = int32_t(previous->start + previous->blocks) - 1;
+    }
+    std::copy_if(medium.sessions.begin(), medium.sessions.end(), std::back_inserter(damaged_),
+                 [](const Session &session) { return session.damaged; });
+}
+
+void MultisessionSequential::requireReadable(int64_t lba, int64_t count) const
+{
+    for (const Session &session : damaged_)
+        if (lba < session.start + session.blocks && session.start < lba + count)
+            raiseError(E_IMAPI_UNEXPECTED_RESPONSE_FROM_DEVICE,
+                       QStringLiteral("sectors %1 to %2 lie in a damaged session").arg(lba).arg(lba + count - 1), Source);
 }
 
 void MultisessionSequential::ReadSectors(int64_t lba, int64_t count, char *buffer) const
 {
+    requireReadable(lba, count);
     device_->readSectors(lba, count, buffer);
 }
 
@@ -287,9 +318,9 @@ imaging::MultisessionMedium MultisessionSequential::forImage() const
     return {.lastSessionStart = uint32_t(previousStart_),
             .nextWritableAddress = uint32_t(nextWritable_),
             .freeBlocks = uint32_t(std::max(0, freeSectors_)),
-            .read = [device = device_](uint32_t lba, uint32_t count) {
+            .read = [self = *this](uint32_t lba, uint32_t count) {
                 std::vector<char> bytes(size_t(count) * SectorSize);
-                device->readSectors(lba, count, bytes.data());
+                self.ReadSectors(lba, count, bytes.data());
                 return bytes;
             }};
 }
@@ -333,14 +364,23 @@ std::vector<int32_t> MsftDiscFormat2Data::SupportedWriteSpeeds() const
     const Medium m = medium("SupportedWriteSpeeds");
     const std::vector<int32_t> &drive = recorder().identity().writeSpeeds;
     if (m.writeSpeeds.empty())
-        return drive;
+        return fastestFirst(drive);
     if (drive.empty())
-        return m.writeSpeeds;
+        return fastestFirst(m.writeSpeeds);
     const int32_t fastest = *std::max_element(drive.begin(), drive.end());
     std::vector<int32_t> speeds;
     std::copy_if(m.writeSpeeds.begin(), m.writeSpeeds.end(), std::back_inserter(speeds),
                  [&](int32_t speed) { return speed <= fastest; });
-    return speeds;
+    return fastestFirst(std::move(speeds));
+}
+
+std::vector<WriteSpeedDescriptor> MsftDiscFormat2Data::SupportedWriteSpeedDescriptors() const
+{
+    const int32_t type = medium("SupportedWriteSpeedDescriptors").physicalType;
+    std::vector<WriteSpeedDescriptor> descriptors;
+    for (int32_t speed : SupportedWriteSpeeds())
+        descriptors.push_back({.MediaType = type, .RotationTypeIsPureCAV = false, .WriteSpeed = speed});
+    return descriptors;
 }
 
 std::vector<std::shared_ptr<MultisessionSequential>> MsftDiscFormat2Data::MultisessionInterfaces() const
@@ -413,7 +453,7 @@ void MsftDiscFormat2Data::Write(imaging::Stream &data)
     const Running running(writing_);
     cancelRequested_ = false;
     WriteJob job{.startLba = start, .sectors = sectors, .stream = &data, .closeMedium = forceMediaToBeClosed_,
-                 .speed = effectiveSpeed(SupportedWriteSpeeds())};
+                 .speed = effectiveSpeed(SupportedWriteSpeeds()), .requestedSpeed = requestedSpeed_};
     rec.device().write(job, [&](WriteAction action, int64_t written) {
         const DataWriterProgress progress{.CurrentAction = action, .StartLba = int32_t(start),
                                           .SectorCount = int32_t(sectors), .LastWrittenLba = int32_t(start + written)};

@@ -17,6 +17,10 @@
 // - A write goes to the start of a blank medium or after the last session of an
 //   appendable one, from the stream's current position to its end, padded with
 //   zeros to whole sectors.
+// - Write speeds are listed fastest first, each once, whatever order the drive,
+//   the medium or an emulated recorder's description gives them in.
+// - The multisession interfaces continue the last complete session: a damaged
+//   one (Backend.h) is passed over, and its sectors cannot be read.
 #pragma once
 
 #include "Backend.h"
@@ -136,9 +140,20 @@ public:
     imaging::MultisessionMedium forImage() const;
 
 private:
+    // Raises E_IMAPI_UNEXPECTED_RESPONSE_FROM_DEVICE when a sector lies in a damaged session.
+    void requireReadable(int64_t lba, int64_t count) const;
+
     std::shared_ptr<Device> device_;
+    std::vector<Session> damaged_;
     bool appendable_, first_;
     int32_t previousStart_, previousLast_, nextWritable_, freeSectors_;
+};
+
+// One write speed of the medium in the recorder.
+struct WriteSpeedDescriptor {
+    int32_t MediaType = 0;
+    bool RotationTypeIsPureCAV = false;
+    int32_t WriteSpeed = 0; // sectors per second
 };
 
 class MsftDiscFormat2Data : public DiscFormat2 {
@@ -153,6 +168,7 @@ public:
     int32_t CurrentPhysicalMediaType() const;
     int32_t CurrentMediaStatus() const;
     std::vector<int32_t> SupportedWriteSpeeds() const;
+    std::vector<WriteSpeedDescriptor> SupportedWriteSpeedDescriptors() const;
     // One entry; raises E_IMAPI_DF2DATA_INVALID_MEDIA_STATE on a closed medium.
     std::vector<std::shared_ptr<MultisessionSequential>> MultisessionInterfaces() const;
     void SetWriteSpeed(int32_t sectorsPerSecond, bool rotationTypeIsPureCAV);

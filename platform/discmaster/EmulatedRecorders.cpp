@@ -86,9 +86,12 @@ QJsonObject mediumToJson(const std::optional<Medium> &medium)
     if (!medium)
         return {};
     QJsonArray sessions;
-    for (const Session &session : medium->sessions)
-        sessions.append(QJsonObject{{QStringLiteral("start"), double(session.start)},
-                                    {QStringLiteral("blocks"), double(session.blocks)}});
+    for (const Session &session : medium->sessions) {
+        QJsonObject entry{{QStringLiteral("start"), double(session.start)}, {QStringLiteral("blocks"), double(session.blocks)}};
+        if (session.damaged)
+            entry.insert(QStringLiteral("damaged"), true);
+        sessions.append(entry);
+    }
     return QJsonObject{{QStringLiteral("type"), medium->physicalType},
                        {QStringLiteral("state"), stateName(medium->state)},
                        {QStringLiteral("capacity"), double(medium->capacity)},
@@ -123,7 +126,8 @@ std::optional<Medium> mediumFromJson(const QJsonValue &value, const QString &whe
     for (const QJsonValue &item : object.value(QStringLiteral("sessions")).toArray()) {
         const QJsonObject session = item.toObject();
         medium.sessions.push_back({int64_t(session.value(QStringLiteral("start")).toDouble()),
-                                   int64_t(session.value(QStringLiteral("blocks")).toDouble())});
+                                   int64_t(session.value(QStringLiteral("blocks")).toDouble()),
+                                   session.value(QStringLiteral("damaged")).toBool()});
         if (medium.sessions.back().start < 0 || medium.sessions.back().blocks < 0)
             malformed(where, QStringLiteral("a session with a negative extent"));
     }
@@ -265,59 +269,63 @@ public:
         State state = loadState();
         if (state.trayOpen || !state.medium)
             raiseError(E_IMAPI_RECORDER_MEDIA_NO_MEDIA, QStringLiteral("no medium in emulated recorder %1").arg(name_), Source);
-        std::optional<Fault> failure = takeSectorFault(state, job);
-        Medium &m = *state.medium;
-        m.state = Medium::State::Appendable; // a write that dies half-way leaves no blank disc
-        m.sessions.push_back({job.startLba, 0});
-        saveState(state);
-
-        int64_t written = 0;
-        const auto finish = [&](Medium::State end) {
-            m.sessions.back().blocks = written;
-            m.state = end;
-            saveState(state);
-        };
-                bool going = progress(ValidatingMedia, 0);
-        if (going && m.rewritable && m.usedBlocks() == job.startLba && job.startLba == 0)
-            going = progress(FormattingMedia, 0);
-        going = going && progress(InitializingHardware, 0) && progress(CalibratingPower, 0);
-
         QFile data(dataPath());
         if (!data.open(QIODevice::ReadWrite) || !data.seek(job.startLba * SectorSize))
             raiseError(E_IMAPI_UNEXPECTED_RESPONSE_FROM_DEVICE,
                        QStringLiteral("cannot open %1: %2").arg(dataPath(), data.errorString()), Source);
-        const int64_t chunk = std::clamp<int64_t>(job.sectors / 100, 16, 512);
-        std::vector<char> buffer(size_t(chunk * SectorSize));
-        const double started = now();
-        while (going && written < job.sectors) {
-            int64_t count = std::min(chunk, job.sectors - written);
-            if (failure && job.startLba + written + count > failure->sector)
-                count = failure->sector - job.startLba - written;
-            const size_t bytes = size_t(count * SectorSize);
-            const size_t got = readFully(*job.stream, buffer.data(), bytes);
-            std::fill(buffer.begin() + std::ptrdiff_t(got), buffer.begin() + std::ptrdiff_t(bytes), '\0');
-            if (data.write(buffer.data(), qint64(bytes)) != qint64(bytes))
-                raiseError(E_IMAPI_UNEXPECTED_RESPONSE_FROM_DEVICE,
-                           QStringLiteral("cannot write %1: %2").arg(dataPath(), data.errorString()), Source);
-            written += count;
-            if (failure && job.startLba + written == failure->sector) {
-                data.close();
-                finish(Medium::State::Appendable);
-                raiseError(failure->code, QStringLiteral("scripted failure at sector %1").arg(failure->sector), Source);
+        std::optional<Fault> failure = takeSectorFault(state, job);
+        Medium &m = *state.medium;
+        // The track is taken, damaged, before its first sector is written: a write
+        // that ends half-way, however it ends, leaves no blank disc and no session
+        // that claims to hold a file system.
+        m.state = Medium::State::Appendable;
+        m.sessions.push_back({job.startLba, job.sectors, true});
+        saveState(state);
+
+        int64_t written = 0;
+        const auto finish = [&](Medium::State end, const QString &outcome) {
+            m.sessions.back() = {job.startLba, written, outcome != QLatin1String("completed")};
+            m.state = end;
+            saveState(state);
+            recordWrite(job, written, end == Medium::State::Closed, outcome);
+        };
+        try {
+            bool going = progress(ValidatingMedia, 0);
+            if (going && m.rewritable && job.startLba == 0)
+                going = progress(FormattingMedia, 0);
+            going = going && progress(InitializingHardware, 0) && progress(CalibratingPower, 0);
+
+            const int64_t chunk = std::clamp<int64_t>(job.sectors / 100, 16, 512);
+            std::vector<char> buffer(size_t(chunk * SectorSize));
+            const double started = now();
+            while (going && written < job.sectors) {
+                int64_t count = std::min(chunk, job.sectors - written);
+                if (failure && job.startLba + written + count > failure->sector)
+                    count = failure->sector - job.startLba - written;
+                const size_t bytes = size_t(count * SectorSize);
+                const size_t got = readFully(*job.stream, buffer.data(), bytes);
+                std::fill(buffer.begin() + std::ptrdiff_t(got), buffer.begin() + std::ptrdiff_t(bytes), '\0');
+                if (data.write(buffer.data(), qint64(bytes)) != qint64(bytes) || !data.flush())
+                    raiseError(E_IMAPI_UNEXPECTED_RESPONSE_FROM_DEVICE,
+                               QStringLiteral("cannot write %1: %2").arg(dataPath(), data.errorString()), Source);
+                written += count;
+                if (failure && job.startLba + written == failure->sector)
+                    raiseError(failure->code, QStringLiteral("scripted failure at sector %1").arg(failure->sector), Source);
+                if (d.realTime && job.speed > 0)
+                    waitUntil(started + double(written) / job.speed);
+                going = progress(WritingData, written);
             }
-            if (d.realTime && job.speed > 0)
-                waitUntil(started + double(written) / job.speed);
-            going = progress(WritingData, written);
+            data.close();
+            going = going && progress(Finalization, written) && (!d.verify || progress(Verifying, written));
+            if (!going)
+                return finish(Medium::State::Appendable, QStringLiteral("stopped"));
+            finish(job.closeMedium ? Medium::State::Closed : Medium::State::Appendable, QStringLiteral("completed"));
+        } catch (const runtime::Error &) {
+            data.close();
+            finish(Medium::State::Appendable, QStringLiteral("failed"));
+            throw;
         }
-        data.close();
-        if (!going) {
-            finish(Medium::State::Appendable);
-            return;
-        }
-        going = progress(Finalization, written) && (!d.verify || progress(Verifying, written));
-        finish(going && job.closeMedium ? Medium::State::Closed : Medium::State::Appendable);
-        if (going)
-            progress(Completed, written);
+        progress(Completed, written);
     }
 
     void erase(bool full, const EraseProgress &progress) override
@@ -391,6 +399,26 @@ private:
     QString descriptionPath() const { return folder_ + QStringLiteral("/recorder.json"); }
     QString statePath() const { return folder_ + QStringLiteral("/state.json"); }
     QString dataPath() const { return folder_ + QStringLiteral("/medium.img"); }
+    QString writesPath() const { return folder_ + QStringLiteral("/writes.log"); }
+
+    // One line of the writes log: what the write was asked for and what it left.
+    void recordWrite(const WriteJob &job, int64_t written, bool closed, const QString &outcome) const
+    {
+        const QByteArray line =
+            QJsonDocument(QJsonObject{{QStringLiteral("requestedSpeed"), job.requestedSpeed},
+                                      {QStringLiteral("speed"), job.speed},
+                                      {QStringLiteral("start"), double(job.startLba)},
+                                      {QStringLiteral("sectors"), double(job.sectors)},
+                                      {QStringLiteral("written"), double(written)},
+                                      {QStringLiteral("closed"), closed},
+                                      {QStringLiteral("outcome"), outcome}})
+                .toJson(QJsonDocument::Compact) +
+            '\n';
+        QFile log(writesPath());
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(line) != line.size() || !log.flush())
+            raiseError(E_IMAPI_UNEXPECTED_RESPONSE_FROM_DEVICE,
+                       QStringLiteral("cannot write %1: %2").arg(writesPath(), log.errorString()), Source);
+    }
 
     static QJsonObject readObject(const QString &path, bool required)
     {

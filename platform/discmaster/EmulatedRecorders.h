@@ -11,9 +11,24 @@
 //                  rewritable), queue (media inserted one by one at the next tray
 //                  closings; null takes the disc out), faults (per operation:
 //                  {"unsupported": N}, {"fail": code, "times": N},
-//                  {"failAtSector": lba, "fail": code})
+//                  {"failAtSector": lba, "fail": code}). A session is
+//                  {"start": lba, "blocks": n}, with "damaged": true when its
+//                  write never completed.
 //   medium.img     the medium's sectors
+//   writes.log     one line per write that reached the medium, appended when
+//                  it ends, a JSON object: requestedSpeed (what the client asked
+//                  for with SetWriteSpeed, sectors per second, -1 for the
+//                  maximum), speed (the speed written at), start (first sector),
+//                  sectors (the session's length as asked), written (sectors
+//                  written), closed (the medium was closed), outcome
+//                  ("completed", "stopped" by the client, "failed"). A write
+//                  whose process died leaves no line; its session stays damaged.
 //   lock           the exclusive-access lock (flock), so another process is refused too
+//
+// The medium's state is consistent at every instant, whatever ends a process: a
+// write first records its session as damaged, taking its sectors, and records it
+// complete only once its last sector is written; every save of the state is a
+// rename of a complete file.
 //
 // The description is read once per recorder object; the state is read at every
 // question and written atomically (temporary file, rename) at every change, so a

@@ -333,19 +333,34 @@ bool loadsMedia(const Grab &grab)
     return mechanism == 1 || mechanism >= 4;
 }
 
-std::vector<int32_t> writeSpeedsOf(burn::burn_drive *drive, int profile)
+// The write speeds of the medium, in kilobytes per second as libburn gives them:
+// the drive's list for the loaded profile; a pseudo-drive, which has none, takes
+// those of DISCMASTER_LIBBURN_PSEUDO_SPEEDS.
+std::vector<int> kilobytesSpeedsOf(const Grab &grab, int profile)
 {
+    std::vector<int> speeds;
+    if (grab.role() != MmcDrive) {
+        for (const QString &speed : qEnvironmentVariable("DISCMASTER_LIBBURN_PSEUDO_SPEEDS").split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (const int value = speed.trimmed().toInt(); value > 0)
+                speeds.push_back(value);
+        return speeds;
+    }
     burn::burn_speed_descriptor *list = nullptr;
-    std::vector<int32_t> speeds;
-    if (burn::burn_drive_get_speedlist(drive, &list) > 0) {
+    if (burn::burn_drive_get_speedlist(grab.drive(), &list) > 0) {
         for (auto *entry = list; entry; entry = entry->next)
             if (entry->write_speed > 0 && (entry->profile_loaded == profile || entry->profile_loaded < 0))
-                speeds.push_back(int32_t(int64_t(entry->write_speed) * 1000 / SectorSize));
+                speeds.push_back(entry->write_speed);
         burn::burn_drive_free_speedlist(&list);
     }
-    std::sort(speeds.begin(), speeds.end());
-    speeds.erase(std::unique(speeds.begin(), speeds.end()), speeds.end());
     return speeds;
+}
+
+std::vector<int32_t> writeSpeedsOf(const Grab &grab, int profile)
+{
+    std::vector<int32_t> speeds;
+    for (int kilobytes : kilobytesSpeedsOf(grab, profile))
+        speeds.push_back(int32_t(int64_t(kilobytes) * 1000 / SectorSize));
+    return fastestFirst(std::move(speeds));
 }
 
 // Reads whole sectors; false when the drive cannot give them.
@@ -425,7 +440,7 @@ std::optional<Medium> mediumIn(const Grab &grab)
                           : grab.role() == RandomAccessFile ? MediaDvdRam
                                                             : libburn::physicalTypeForProfile(profile);
     medium.rewritable = isRewritableType(medium.physicalType);
-    medium.writeSpeeds = writeSpeedsOf(drive, profile);
+    medium.writeSpeeds = writeSpeedsOf(grab, profile);
     const int64_t free = int64_t(burn::burn_disc_available_space(drive, nullptr) / SectorSize);
     if (status == burn::BURN_DISC_UNSUITABLE) {
         medium.physicalType = MediaUnknown;

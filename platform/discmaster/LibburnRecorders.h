@@ -18,7 +18,11 @@
 //   it names: regular files, separated by ":" ("stdio:" drives of libburn). A
 //   file stands for a randomly writable disc and is reported as DVD-RAM.
 //   Tests set it (empty: no drive at all), so that no test touches the
-//   machine's drives.
+//   machine's drives. libburn lists no write speed for such a drive;
+//   DISCMASTER_LIBBURN_PSEUDO_SPEEDS gives them one, in kilobytes per second
+//   as libburn lists a drive's, separated by ",", in any order.
+// - Write speeds are listed fastest first, each once, whatever order the drive
+//   reports them in.
 // - A drive is grabbed only for the operation that needs it, and for as long as
 //   a client holds exclusive access. A client's hold refuses the others of this
 //   process; another process is refused by libburn's exclusive opening of the

@@ -1,11 +1,12 @@
 #include "Canvas.h"
 
+#include "Color.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace platform::forms {
 
-using runtime::toQColor;
 
 Canvas::Canvas(QWidget *surface) : surface_(surface) {}
 

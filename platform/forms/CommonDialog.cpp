@@ -1,28 +1,17 @@
 #include "CommonDialog.h"
 
-#include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Error.h"
+#include "platform/shell/ClassicFileDialog.h"
 
-#include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace platform::forms {
 
 namespace {
 
-using Request = runtime::FileDialogRequest;
-
-// Several files in the form the control hands them back: folder, then names.
-QString joinChosen(const QStringList &paths)
-{
-    if (paths.size() == 1)
-        return paths.first();
-    const QDir folder(QFileInfo(paths.first()).absolutePath());
-    QStringList parts{folder.path()};
-    for (const QString &path : paths)
-        parts << folder.relativeFilePath(path);
-    return parts.join(QChar(0));
-}
+constexpr uint32_t FNERR_BUFFERTOOSMALL = 0x3003;
 
 } // namespace
 
@@ -38,25 +27,29 @@ void CommonDialog::showSave() { show(true); }
 
 void CommonDialog::show(bool save)
 {
-    Request request;
-    request.kind = save ? Request::Kind::SaveFile
-                   : flags_ & cdlOFNAllowMultiselect ? Request::Kind::OpenFiles
-                                                     : Request::Kind::OpenFile;
-    request.title = dialogTitle_;
-    request.initialPath = fileName_.isEmpty() ? initDir_ : QDir(initDir_).filePath(fileName_);
-    request.filter = filter_;
-    request.filterIndex = filterIndex_;
-    request.confirmOverwrite = flags_ & cdlOFNOverwritePrompt;
-    const std::optional<QStringList> chosen = runtime::ShowFileDialog(request);
-    if (!chosen || chosen->isEmpty()) {
+    namespace shell = platform::shell;
+    const QChar nul(0);
+    shell::OPENFILENAME record;
+    // Room for MaxFileSize characters and the NUL after them.
+    record.nMaxFile = shell::DWORD(std::max<qsizetype>(maxFileSize_, fileName_.size()) + 1);
+    QString buffer = fileName_ + QString(qsizetype(record.nMaxFile) - fileName_.size(), nul);
+    record.lpstrFile = &buffer;
+    record.lpstrTitle = dialogTitle_;
+    record.lpstrInitialDir = initDir_;
+    record.lpstrFilter = filter_.isEmpty() ? QString() : QString(filter_).replace(QLatin1Char('|'), nul) + nul;
+    record.nFilterIndex = shell::DWORD(filterIndex_);
+    record.Flags = shell::DWORD(flags_) | shell::OFN_EXPLORER;
+    if (!(save ? shell::GetSaveFileName(record) : shell::GetOpenFileName(record))) {
+        if (shell::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+            runtime::raiseError(cdlBufferTooSmall, QStringLiteral("The buffer for the file name is too small"));
         if (cancelError_)
             runtime::raiseError(cdlCancel, QStringLiteral("Cancel was selected."));
         return;
     }
-    const QString result = joinChosen(*chosen);
-    if (result.size() > maxFileSize_)
-        runtime::raiseError(cdlBufferTooSmall, QStringLiteral("The buffer for the file name is too small"));
-    fileName_ = result;
+    filterIndex_ = int(record.nFilterIndex);
+    // One path, or the folder and the names up to the double NUL.
+    const bool several = record.nFileOffset > 0 && buffer.at(record.nFileOffset - 1) == nul;
+    fileName_ = several ? buffer.left(buffer.indexOf(QString(2, nul))) : buffer.section(nul, 0, 0);
 }
 
 } // namespace platform::forms

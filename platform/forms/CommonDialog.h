@@ -1,5 +1,6 @@
 // The common file dialog control: its properties are set, then ShowOpen or
-// ShowSave asks the runtime's dialog service (a scripted responder in tests).
+// ShowSave shows the shell's classic file dialog (platform/shell), which a
+// scripted responder answers in tests.
 //
 // FileName after an open with several files allowed (flag 0x200) and more than
 // one chosen is the folder, a NUL, and the names separated by NULs; with one file

@@ -1,5 +1,6 @@
 #include "Containers.h"
 
+#include "Color.h"
 #include "Painted.h"
 
 #include <QGroupBox>
@@ -110,7 +111,7 @@ void PictureBox::paint(QPainter &painter) const
         painter.drawPixmap(0, 0, picture_.pixmap());
     canvas_->paintOn(painter);
     if (borderStyle_) {
-        painter.setPen(runtime::toQColor(runtime::vbButtonShadow));
+        painter.setPen(toQColor(runtime::vbButtonShadow));
         painter.drawRect(surface_->rect().adjusted(0, 0, -1, -1));
     }
 }

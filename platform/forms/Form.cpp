@@ -244,21 +244,40 @@ void Form::setIcon(const Picture &icon)
 
 void Form::setScaleMode(int mode) { scaleMode_ = mode == vbPixels ? vbPixels : vbTwips; }
 
-QSize Form::frameExtra() const
+QMargins Form::frameMetrics() const
 {
-    const QSize extra = surface_->frameGeometry().size() - surface_->geometry().size();
-    return extra.isValid() ? extra : QSize(0, 0);
+    if (borderStyle_ == vbBSNone)
+        return {};
+    const bool tool = borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow;
+    const bool sizable = borderStyle_ == vbSizable || borderStyle_ == vbSizableToolWindow;
+    const int border = toPixelsX(15 * (sizable ? 4 : 3));
+    const int caption = toPixelsY(15 * (tool ? 17 : 23));
+    return {border, caption + border, border, border};
+}
+
+QSize Form::clientPixels() const
+{
+    const QMargins frame = frameMetrics();
+    return {std::max(0, toPixelsX(width()) - frame.left() - frame.right()),
+            std::max(0, toPixelsY(height()) - frame.top() - frame.bottom())};
+}
+
+void Form::setClientSize(double width, double height)
+{
+    const QMargins frame = frameMetrics();
+    setWidth(width + toTwipsX(frame.left() + frame.right()));
+    setHeight(height + toTwipsY(frame.top() + frame.bottom()));
 }
 
 double Form::scaleWidth() const
 {
-    const int pixels = std::max(0, toPixelsX(width()) - frameExtra().width());
+    const int pixels = clientPixels().width();
     return scaleMode_ == vbPixels ? pixels : toTwipsX(pixels);
 }
 
 double Form::scaleHeight() const
 {
-    const int pixels = std::max(0, toPixelsY(height()) - frameExtra().height());
+    const int pixels = clientPixels().height();
     return scaleMode_ == vbPixels ? pixels : toTwipsY(pixels);
 }
 
@@ -276,11 +295,16 @@ void Form::setWindowRegion(const QRegion &region)
         surface_->setMask(region);
 }
 
+QSize Form::windowManagerFrame() const
+{
+    const QSize extra = surface_->frameGeometry().size() - surface_->geometry().size();
+    return extra.isValid() ? extra : QSize(0, 0);
+}
+
 void Form::applyGeometry()
 {
-    frameKnown_ = frameExtra();
-    const QSize client(std::max(0, toPixelsX(width()) - frameKnown_.width()),
-                       std::max(0, toPixelsY(height()) - frameKnown_.height()));
+    frameKnown_ = windowManagerFrame();
+    const QSize client = clientPixels();
     const bool fixed = borderStyle_ != vbSizable && borderStyle_ != vbSizableToolWindow;
     if (fixed) {
         surface_->setFixedSize(client);
@@ -292,23 +316,27 @@ void Form::applyGeometry()
     surface_->move(toPixelsX(left()), toPixelsY(top()));
 }
 
+// The window manager's frame is its own: the place follows the frame's corner,
+// the outer size the client area and the usual frame.
 void Form::takeGeometry()
 {
-    if (frameExtra() != frameKnown_) {
-        // The window manager framed the window: the outer size stays as set.
+    if (windowManagerFrame() != frameKnown_) {
+        // The window manager framed the window: it stays where it was placed.
         move(left(), top(), width(), height());
         return;
     }
     const QRect frame = surface_->frameGeometry();
+    const QMargins usual = frameMetrics();
+    const QSize outer = surface_->size().grownBy(usual);
     double left = this->left(), top = this->top(), width = this->width(), height = this->height();
     if (frame.x() != toPixelsX(left))
         left = toTwipsX(frame.x());
     if (frame.y() != toPixelsY(top))
         top = toTwipsY(frame.y());
-    if (frame.width() != toPixelsX(width))
-        width = toTwipsX(frame.width());
-    if (frame.height() != toPixelsY(height))
-        height = toTwipsY(frame.height());
+    if (outer.width() != toPixelsX(width))
+        width = toTwipsX(outer.width());
+    if (outer.height() != toPixelsY(height))
+        height = toTwipsY(outer.height());
     setStoredGeometry(left, top, width, height);
 }
 

@@ -20,6 +20,11 @@
 // screen's work area, 3 the window system's default, which here is the centre of
 // the work area too; applied at the first show after each load.
 //
+// Geometry: Width and Height are the outer size, title bar and borders included
+// at the usual metrics of the border style (frameMetrics); the controls lie in the
+// client area that remains, the same on every window manager, which draws its
+// own frame around it. Left and Top are the place of that frame's corner.
+//
 // Control names compare without letter case, as the runtime's names do.
 #pragma once
 
@@ -28,6 +33,7 @@
 #include "Picture.h"
 #include "Program.h"
 
+#include <QMargins>
 #include <QRegion>
 
 class QEventLoop;
@@ -168,6 +174,16 @@ public:
     const Picture &icon() const { return icon_; }
     void setIcon(const Picture &icon);
 
+    // The frame that the outer size (Width, Height) includes: the title bar and
+    // borders of the border style at the platform's usual metrics (96 dpi: borders
+    // of 3 pixels, 4 when sizable; a title bar of 23 pixels, 17 for tool windows;
+    // nothing without border), in pixels. The client area is the rest; the
+    // window manager draws a frame of its own around it.
+    QMargins frameMetrics() const;
+    // Sets Width and Height so that the client area is `width` × `height` twips:
+    // the designs give the area their controls were placed in.
+    void setClientSize(double width, double height);
+
     // Scale of ScaleWidth/ScaleHeight, drawing and mouse coordinates.
     int scaleMode() const { return scaleMode_; }
     void setScaleMode(int mode);
@@ -254,7 +270,8 @@ private:
     void windowDeactivated();
     static void setActive(Form *form);
     void unloadSilently();
-    QSize frameExtra() const;
+    QSize clientPixels() const;
+    QSize windowManagerFrame() const;
 
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<QString, ControlArray<>::Members> byName_; // lower-case name -> index (-1 for none) -> control
@@ -272,7 +289,7 @@ private:
     Picture picture_;
     Picture icon_;
     QRegion region_;
-    QSize frameKnown_;
+    QSize frameKnown_; // the window manager's frame when last placed
     QString linkTopic_;
     int linkMode_ = 0;
     bool loaded_ = false;

@@ -1,5 +1,6 @@
 #include "Graphics.h"
 
+#include "Color.h"
 #include "Painted.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void Line::applyGeometry()
 
 void Line::setBorderColor(OleColor color)
 {
-    runtime::toQColor(color);
+    toQColor(color);
     borderColor_ = color;
     surface_->update();
 }
@@ -76,7 +77,7 @@ void Line::setBorderStyle(int style)
 void Line::paint(QPainter &painter) const
 {
     const QPointF origin(toPixelsX(left()) - borderWidth_, toPixelsY(top()) - borderWidth_);
-    painter.setPen(QPen(runtime::toQColor(borderColor_), borderWidth_, penStyleOf(borderStyle_)));
+    painter.setPen(QPen(toQColor(borderColor_), borderWidth_, penStyleOf(borderStyle_)));
     painter.drawLine(QPointF(toPixelsX(x1_), toPixelsY(y1_)) - origin, QPointF(toPixelsX(x2_), toPixelsY(y2_)) - origin);
 }
 
@@ -109,14 +110,14 @@ void Shape::setFillStyle(int style)
 
 void Shape::setFillColor(OleColor color)
 {
-    runtime::toQColor(color);
+    toQColor(color);
     fillColor_ = color;
     surface_->update();
 }
 
 void Shape::setBorderColor(OleColor color)
 {
-    runtime::toQColor(color);
+    toQColor(color);
     borderColor_ = color;
     surface_->update();
 }
@@ -155,11 +156,11 @@ void Shape::paint(QPainter &painter) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     if (backStyle_ == 1) { // opaque
-        painter.setBrush(runtime::toQColor(backColor()));
+        painter.setBrush(toQColor(backColor()));
         draw(painter);
     }
-    painter.setBrush(fillStyle_ == vbFSTransparent ? QBrush(Qt::NoBrush) : QBrush(runtime::toQColor(fillColor_)));
-    painter.setPen(QPen(runtime::toQColor(borderColor_), borderWidth_, penStyleOf(borderStyle_)));
+    painter.setBrush(fillStyle_ == vbFSTransparent ? QBrush(Qt::NoBrush) : QBrush(toQColor(fillColor_)));
+    painter.setPen(QPen(toQColor(borderColor_), borderWidth_, penStyleOf(borderStyle_)));
     draw(painter);
 }
 

@@ -398,7 +398,9 @@ bool ListView::dragEvent(QEvent *event)
         const int state = event->type() == QEvent::DragEnter ? vbEnter : vbOver;
         raiseFromEventLoop([&] { onOLEDragOver(data, effect, button, shift, x, y, state); });
     }
-    if (effect == vbDropEffectNone) {
+    // The view follows every drag that enters it, so that it still hears the
+    // pointer move over a drag it refuses; the effect decides at each move.
+    if (effect == vbDropEffectNone && event->type() != QEvent::DragEnter) {
         drop->ignore();
     } else {
         drop->setDropAction(Qt::CopyAction);

@@ -11,7 +11,8 @@
 //
 // Drops (OLEDropMode 1, manual): the view raises OLEDragOver while something is
 // dragged over it and OLEDragDrop when it is dropped, with the dragged files; the
-// handler sets the effect (0 none, 1 copy) it allows.
+// handler sets the effect (0 none, 1 copy) it allows. A drag the handler refuses
+// still raises OLEDragOver as the pointer moves; it cannot be dropped.
 #pragma once
 
 #include "Control.h"

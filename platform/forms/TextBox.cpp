@@ -267,6 +267,14 @@ void TextBox::setLinkItem(const QString &item)
     linkChanged();
 }
 
+void TextBox::setLinkProcess(qint64 process)
+{
+    if (process == linkProcess_)
+        return;
+    linkProcess_ = process;
+    linkChanged();
+}
+
 void TextBox::setLinkMode(int mode)
 {
     if (mode < vbLinkNone || mode > vbLinkNotify)

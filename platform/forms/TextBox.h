@@ -7,8 +7,8 @@
 // the program to its first MaxLength characters. Change is raised for every change
 // of the text, by the user or by the program (not when the same text is set again).
 //
-// LinkTopic ("application|topic"), LinkItem, LinkMode and LinkTimeout are stored
-// as given; LinkMode changes and LinkPoke go through the LinkHandler (Link.h).
+// LinkTopic ("application|topic"), LinkItem, LinkProcess (the process id of the
+// source instance the link reaches), LinkMode and LinkTimeout are stored as given; LinkMode changes and LinkPoke go through the LinkHandler (Link.h).
 #pragma once
 
 #include "Control.h"
@@ -49,6 +49,8 @@ public:
     void setLinkTopic(const QString &topic);
     QString linkItem() const { return linkItem_; }
     void setLinkItem(const QString &item);
+    qint64 linkProcess() const { return linkProcess_; }
+    void setLinkProcess(qint64 process);
     int linkMode() const { return linkMode_; }
     void setLinkMode(int mode);
     // Tenths of a second a link operation may wait.
@@ -88,6 +90,7 @@ private:
     int alignment_ = 0;
     QString linkTopic_;
     QString linkItem_;
+    qint64 linkProcess_ = 0;
     int linkMode_ = vbLinkNone;
     int linkTimeout_ = 50;
 };

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "Color.h"
 #include "Program.h"
 
 #include "platform/runtime/App.h"
@@ -196,7 +197,7 @@ void Window::applyEnabled()
 
 void Window::setBackColor(OleColor color)
 {
-    runtime::toQColor(color); // refuses a value that names no colour
+    toQColor(color); // refuses a value that names no colour
     backColor_ = color;
     if (widget_)
         applyColors();
@@ -204,7 +205,7 @@ void Window::setBackColor(OleColor color)
 
 void Window::setForeColor(OleColor color)
 {
-    runtime::toQColor(color);
+    toQColor(color);
     foreColor_ = color;
     if (widget_)
         applyColors();
@@ -213,8 +214,8 @@ void Window::setForeColor(OleColor color)
 void Window::applyColors()
 {
     QPalette palette = widget_->palette();
-    const QColor back = runtime::toQColor(backColor_);
-    const QColor fore = runtime::toQColor(foreColor_);
+    const QColor back = toQColor(backColor_);
+    const QColor fore = toQColor(foreColor_);
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
         palette.setColor(role, back);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})

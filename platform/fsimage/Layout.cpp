@@ -1,12 +1,15 @@
 #include "platform/fsimage/Layout.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace fsimage {
 
@@ -66,11 +69,11 @@ std::shared_ptr<const Layout> LayoutBuilder::seal(uint64_t endLba)
     return layout_;
 }
 
-// The source file being read, with the position its next read starts at.
+// The source file being read, with what it was when it was opened.
 struct Producer::OpenFile {
     uint32_t index = 0;
     int fd = -1;
-    uint64_t offset = 0;
+    struct stat opened{};
     ~OpenFile()
     {
         if (fd >= 0)
@@ -101,10 +104,14 @@ const Piece &Producer::pieceAt(uint64_t position, size_t &index) const
     return pieces[index];
 }
 
-static std::string changedText(const SourceFile &file)
+namespace {
+
+std::string changedText(const SourceFile &file)
 {
     return "Le fichier a changé ou disparu depuis son ajout à l'image : " + file.path;
 }
+
+} // namespace
 
 Producer::OpenFile &Producer::openSource(uint32_t fileIndex)
 {
@@ -117,14 +124,29 @@ Producer::OpenFile &Producer::openSource(uint32_t fileIndex)
     opened->fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (opened->fd < 0)
         fail(errors::DataStreamInconsistency, changedText(file) + " (" + std::strerror(errno) + ")");
-    struct stat st{};
-    if (::fstat(opened->fd, &st) != 0 || static_cast<uint64_t>(st.st_size) != file.size
+    const struct stat &st = opened->opened;
+    if (::fstat(opened->fd, &opened->opened) != 0 || static_cast<uint64_t>(st.st_size) != file.size
         || st.st_mtim.tv_sec != file.modified.seconds || st.st_mtim.tv_nsec != file.modified.nanoseconds)
         fail(errors::DataStreamInconsistency, changedText(file));
     if (file.size >= KernelCopyFrom)
         ::posix_fadvise(opened->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     open_ = std::move(opened);
     return *open_;
+}
+
+// After the last byte of a file: a file written to while it was read (same
+// size or not) would give data of no version that ever existed.
+void Producer::finishSource()
+{
+    const struct stat &was = open_->opened;
+    struct stat now{};
+    const bool same = ::fstat(open_->fd, &now) == 0 && now.st_size == was.st_size
+                      && now.st_mtim.tv_sec == was.st_mtim.tv_sec && now.st_mtim.tv_nsec == was.st_mtim.tv_nsec
+                      && now.st_ctim.tv_sec == was.st_ctim.tv_sec && now.st_ctim.tv_nsec == was.st_ctim.tv_nsec;
+    const uint32_t index = open_->index;
+    closeSource();
+    if (!same)
+        fail(errors::DataStreamInconsistency, changedText(layout_->files[index]));
 }
 
 void Producer::closeSource()
@@ -168,7 +190,7 @@ size_t Producer::read(char *buffer, size_t size)
             }
             std::memset(out + filled, 0, n - filled);
             if (inPiece + n == pieceBytes)
-                closeSource();
+                finishSource();
             break;
         }
         }
@@ -194,49 +216,152 @@ void writeAll(int fd, const char *data, size_t size, uint64_t offset)
     }
 }
 
-// Copies length bytes of src from srcOffset to dst at dstOffset in the
-// kernel; returns false when the kernel cannot do it for these files.
-bool kernelCopy(int src, uint64_t srcOffset, int dst, uint64_t dstOffset, uint64_t length)
-{
-    while (length > 0) {
-        auto in = static_cast<off_t>(srcOffset);
-        auto out = static_cast<off_t>(dstOffset);
-        const ssize_t n = ::copy_file_range(src, &in, dst, &out, static_cast<size_t>(std::min<uint64_t>(length, 1u << 30)), 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return false; // the source ended early: the caller's reads find out why
-        srcOffset += static_cast<uint64_t>(n);
-        dstOffset += static_cast<uint64_t>(n);
-        length -= static_cast<uint64_t>(n);
-    }
-    return true;
-}
+// Starts writing out to the disk what was written to the target, a few MiB at a
+// time as the copy goes on, so that the flush ending a save finds most of it
+// written instead of starting the whole image's writing then.
+class WriteBack {
+public:
+    explicit WriteBack(int fd) : fd_(fd) {}
 
-// As kernelCopy, leaving the source's holes as holes of a fresh target.
-bool kernelCopySparse(int src, uint64_t srcOffset, int dst, uint64_t dstOffset, uint64_t length, bool skipHoles)
-{
-    if (!skipHoles)
-        return kernelCopy(src, srcOffset, dst, dstOffset, length);
-    const uint64_t end = srcOffset + length;
-    uint64_t pos = srcOffset;
-    while (pos < end) {
-        const off_t data = ::lseek(src, static_cast<off_t>(pos), SEEK_DATA);
-        if (data < 0)
-            return errno == ENXIO || kernelCopy(src, pos, dst, dstOffset + (pos - srcOffset), end - pos);
-        if (static_cast<uint64_t>(data) >= end)
-            return true;
-        off_t hole = ::lseek(src, data, SEEK_HOLE);
-        const uint64_t stop = hole < 0 ? end : std::min<uint64_t>(end, static_cast<uint64_t>(hole));
-        if (!kernelCopy(src, static_cast<uint64_t>(data), dst, dstOffset + (static_cast<uint64_t>(data) - srcOffset),
-                        stop - static_cast<uint64_t>(data)))
-            return false;
-        pos = stop;
+    void wrote(uint64_t offset, uint64_t length)
+    {
+        end_ = std::max(end_, offset + length);
+        if (end_ - start_ < Chunk)
+            return;
+        ::sync_file_range(fd_, static_cast<off_t>(start_), static_cast<off_t>(end_ - start_), SYNC_FILE_RANGE_WRITE);
+        start_ = end_;
     }
-    return true;
-}
+
+private:
+    static constexpr uint64_t Chunk = 8u << 20;
+    int fd_;
+    uint64_t start_ = 0, end_ = 0;
+};
+
+// How a source file's bytes reach the target, from the cheapest down: the
+// kernel's own copy between the two files (a shared extent or an in-kernel
+// copy), a transfer through the page cache without a user copy, and a buffer
+// sized and aligned for the target's device. A way the kernel refuses for a
+// pair of files is not tried again for that pair.
+class Transfer {
+public:
+    enum Way { Copy, Send, Buffer };
+
+    Transfer(int target, WriteBack &writeBack, const SourceFile &file, int source)
+        : target_(target), writeBack_(writeBack), file_(file), source_(source) {}
+
+    // Writes length bytes of the source at from to the target at to.
+    void run(uint64_t from, uint64_t to, uint64_t length, Way &way)
+    {
+        while (length > 0) {
+            const uint64_t n = way == Copy ? copy(from, to, length) : way == Send ? send(from, to, length)
+                                                                                  : buffered(from, to, length);
+            if (n == 0) {
+                way = Way(way + 1);
+                continue;
+            }
+            writeBack_.wrote(to, n);
+            from += n;
+            to += n;
+            length -= n;
+        }
+    }
+
+    // As run, leaving the source's holes as holes of a target whose unwritten
+    // ranges read as zeros.
+    void runSparse(uint64_t from, uint64_t to, uint64_t length, Way &way)
+    {
+        const uint64_t end = from + length;
+        for (uint64_t pos = from; pos < end;) {
+            const off_t data = ::lseek(source_, static_cast<off_t>(pos), SEEK_DATA);
+            if (data < 0) {
+                if (errno != ENXIO) // no holes to be found here: copy it all
+                    run(pos, to + (pos - from), end - pos, way);
+                return;
+            }
+            if (static_cast<uint64_t>(data) >= end)
+                return;
+            const off_t hole = ::lseek(source_, data, SEEK_HOLE);
+            const uint64_t stop = hole < 0 ? end : std::min<uint64_t>(end, static_cast<uint64_t>(hole));
+            run(static_cast<uint64_t>(data), to + (static_cast<uint64_t>(data) - from), stop - static_cast<uint64_t>(data), way);
+            pos = stop;
+        }
+    }
+
+private:
+    static constexpr size_t Step = 8u << 20; // a call's bytes, one piece of write-back
+
+    [[noreturn]] void shrank() const { fail(errors::DataStreamInconsistency, changedText(file_)); }
+
+    // One call of the kernel's: the bytes it moved, 0 when it refuses these files.
+    template <class Call>
+    uint64_t kernelStep(Call &&call) const
+    {
+        for (;;) {
+            const ssize_t n = call();
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0)
+                shrank();
+            return n < 0 ? 0 : static_cast<uint64_t>(n);
+        }
+    }
+
+    // Each returns the bytes moved, 0 when this way cannot serve these files.
+    uint64_t copy(uint64_t from, uint64_t to, uint64_t length)
+    {
+        return kernelStep([&] {
+            auto in = static_cast<off_t>(from), out = static_cast<off_t>(to);
+            return ::copy_file_range(source_, &in, target_, &out, std::min<uint64_t>(length, Step), 0);
+        });
+    }
+
+    uint64_t send(uint64_t from, uint64_t to, uint64_t length)
+    {
+        if (::lseek(target_, static_cast<off_t>(to), SEEK_SET) < 0)
+            return 0;
+        return kernelStep([&] {
+            auto in = static_cast<off_t>(from);
+            return ::sendfile(target_, source_, &in, std::min<uint64_t>(length, Step));
+        });
+    }
+
+    uint64_t buffered(uint64_t from, uint64_t to, uint64_t length)
+    {
+        if (!buffer_) {
+            struct stat st{};
+            const size_t unit = ::fstat(target_, &st) == 0 && st.st_blksize > 4096 ? size_t(st.st_blksize) : 4096;
+            bufferSize_ = (CopyBufferSize + unit - 1) / unit * unit;
+            void *memory = nullptr;
+            if (::posix_memalign(&memory, unit, bufferSize_) != 0)
+                throw std::bad_alloc();
+            buffer_.reset(static_cast<char *>(memory));
+        }
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(length, bufferSize_));
+        for (;;) {
+            const ssize_t got = ::pread(source_, buffer_.get(), want, static_cast<off_t>(from));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                fail(errors::DataStreamReadFailure, "Lecture impossible : " + file_.path + " (" + std::strerror(errno) + ")");
+            if (got == 0)
+                shrank();
+            writeAll(target_, buffer_.get(), static_cast<size_t>(got), to);
+            return static_cast<uint64_t>(got);
+        }
+    }
+
+    struct Free {
+        void operator()(char *p) const { std::free(p); }
+    };
+
+    int target_;
+    WriteBack &writeBack_;
+    const SourceFile &file_;
+    int source_;
+    std::unique_ptr<char, Free> buffer_;
+    size_t bufferSize_ = 0;
+};
 
 } // namespace
 
@@ -245,14 +370,16 @@ uint64_t Producer::copyToFile(int fd, uint64_t offset, uint64_t count, bool targ
     std::vector<char> buffer;
     buffer.reserve(CopyBufferSize);
     uint64_t bufferAt = offset; // where buffer[0] goes in the target
+    WriteBack writeBack(fd);
     auto flush = [&] {
         writeAll(fd, buffer.data(), buffer.size(), bufferAt);
+        writeBack.wrote(bufferAt, buffer.size());
         bufferAt += buffer.size();
         buffer.clear();
     };
     const uint64_t begin = position_;
     const uint64_t end = std::min(size(), position_ + count);
-    bool kernel = true;
+    std::map<dev_t, Transfer::Way> ways; // by the source's file system
     while (position_ < end) {
         size_t index = 0;
         const Piece &piece = pieceAt(position_, index);
@@ -268,27 +395,27 @@ uint64_t Producer::copyToFile(int fd, uint64_t offset, uint64_t count, bool targ
             bufferAt = target + n;
             continue;
         }
-        if (large && piece.kind == Piece::File && kernel) {
+        if (large && piece.kind == Piece::File) {
             flush();
             const SourceFile &file = layout_->files[piece.index];
             OpenFile &src = openSource(piece.index);
             const uint64_t dataBytes = inPiece < file.size ? std::min(n, file.size - inPiece) : 0;
-            if (kernelCopySparse(src.fd, inPiece, fd, target, dataBytes, targetIsFresh)) {
-                if (dataBytes < n && !targetIsFresh) {
-                    const std::vector<char> zeros(static_cast<size_t>(n - dataBytes), 0);
-                    writeAll(fd, zeros.data(), zeros.size(), target + dataBytes);
-                }
-                // the kernel's copy does not notice a file that shrank: check it as reads do
-                struct stat st{};
-                if (::fstat(src.fd, &st) != 0 || static_cast<uint64_t>(st.st_size) != file.size)
-                    fail(errors::DataStreamInconsistency, changedText(file));
-                position_ += n;
-                bufferAt = target + n;
-                if (inPiece + n == pieceBytes)
-                    closeSource();
-                continue;
+            Transfer transfer(fd, writeBack, file, src.fd);
+            Transfer::Way &way = ways.try_emplace(src.opened.st_dev, Transfer::Copy).first->second;
+            if (targetIsFresh)
+                transfer.runSparse(inPiece, target, dataBytes, way);
+            else
+                transfer.run(inPiece, target, dataBytes, way);
+            if (dataBytes < n && !targetIsFresh) {
+                const std::vector<char> zeros(static_cast<size_t>(n - dataBytes), 0);
+                writeAll(fd, zeros.data(), zeros.size(), target + dataBytes);
+                writeBack.wrote(target + dataBytes, zeros.size());
             }
-            kernel = false;
+            position_ += n;
+            bufferAt = target + n;
+            if (inPiece + n == pieceBytes)
+                finishSource();
+            continue;
         }
         // small runs gather in the buffer, written out a few MiB at a time
         const size_t step = static_cast<size_t>(std::min<uint64_t>(n, CopyBufferSize - buffer.size()));

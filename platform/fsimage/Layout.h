@@ -2,11 +2,16 @@
 // writers built (descriptors, directories, tables) or the data of one source
 // file, and the producer that reads them out lazily.
 //
-// The producer reads each source file once, from its start to its end, in
-// large reads. Before it reads a file it checks that the file still exists with
-// the size and modification time it had when it was added; a short read is
-// caught as well. Either failure raises DataStreamInconsistency naming the file:
-// an image is never produced with missing or shifted data.
+// The producer reads each source file once, from its start to its end, by the
+// cheapest way the kernel offers for the pair of file systems (an in-kernel
+// copy, else a zero-copy transfer, else large aligned reads), with sequential
+// read-ahead advice. Before it reads a file it checks that the file still exists
+// with the size and modification time it had when it was added; after its last
+// byte, that its size, modification and change times are still those it had
+// when it was opened (a file rewritten in place while it was read fails, same
+// size or not); a short read is caught as well. Each failure raises
+// DataStreamInconsistency naming the file: an image is never produced with
+// missing, shifted or torn data.
 #pragma once
 
 #include "platform/fsimage/Image.h"
@@ -73,14 +78,16 @@ public:
     size_t read(char *buffer, size_t size);
     // Writes count bytes (or up to the end) to the file fd at offset on, by
     // the kernel's copy where it can; zeros are left as holes when
-    // targetIsFresh (a new file whose unwritten ranges read as zeros).
-    // Returns the bytes produced.
+    // targetIsFresh (a new file whose unwritten ranges read as zeros). The
+    // written bytes are sent on to the disk as the copy goes, for the flush
+    // that ends a save. Returns the bytes produced.
     uint64_t copyToFile(int fd, uint64_t offset, uint64_t count, bool targetIsFresh);
 
 private:
     struct OpenFile;
     const Piece &pieceAt(uint64_t position, size_t &index) const;
     OpenFile &openSource(uint32_t fileIndex);
+    void finishSource();
     void closeSource();
 
     std::shared_ptr<const Layout> layout_;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -24,22 +25,26 @@ namespace {
     fail(errors::FileSystemReadConsistencyError, "Système de fichiers endommagé : " + what);
 }
 
-// The medium, read with its bounds checked.
+// The medium, read with its bounds checked and the bytes read counted against
+// the whole import's budget: whatever the structures claim, an import ends
+// after a bounded amount of reading.
 class Medium {
 public:
-    Medium(const BlockReader &read, uint64_t blocks) : read_(read), blocks_(blocks) {}
+    Medium(const BlockReader &read, uint64_t blocks, const ReadLimits &limits)
+        : read_(read), blocks_(blocks), limits_(limits) {}
 
     bool contains(uint64_t lba, uint64_t count) const
     {
         return blocks_ == 0 ? lba + count <= UINT32_MAX : lba + count <= blocks_;
     }
 
-    std::vector<uint8_t> blocks(uint64_t lba, uint64_t count) const
+    std::vector<uint8_t> blocks(uint64_t lba, uint64_t count)
     {
         if (count == 0)
             return {};
         if (!contains(lba, count) || count > (64u << 20) / BlockSize)
             damaged("étendue hors du média au bloc " + std::to_string(lba));
+        spend(count);
         std::vector<uint8_t> bytes = read_(uint32_t(lba), uint32_t(count));
         if (bytes.size() < count * BlockSize)
             fail(errors::ImportReadFailure, "Lecture du média impossible au bloc " + std::to_string(lba));
@@ -48,10 +53,11 @@ public:
     }
 
     // A block, or nothing when it cannot be read (for probing).
-    bool probe(uint64_t lba, std::vector<uint8_t> &out) const
+    bool probe(uint64_t lba, std::vector<uint8_t> &out)
     {
         if (!contains(lba, 1))
             return false;
+        spend(1);
         try {
             out = read_(uint32_t(lba), 1);
         } catch (const Error &) {
@@ -61,8 +67,112 @@ public:
     }
 
 private:
+    void spend(uint64_t count)
+    {
+        bytesRead_ += count * BlockSize;
+        if (bytesRead_ > limits_.maxReadBytes)
+            damaged("plus de " + std::to_string(limits_.maxReadBytes >> 20) + " Mo de structures à lire");
+    }
+
     const BlockReader &read_;
     uint64_t blocks_;
+    const ReadLimits &limits_;
+    uint64_t bytesRead_ = 0;
+};
+
+// Blocks of folders already read: two folders never share a block, so a folder
+// that overlaps another (or leads back to one) is refused, and no block of
+// folders is read twice in a walk.
+class FolderBlocks {
+public:
+    // Refuses a folder starting in a block another folder holds.
+    void checkFree(uint64_t lba) const
+    {
+        auto next = taken_.upper_bound(lba);
+        if (next != taken_.begin() && std::prev(next)->second > lba)
+            damaged("dossiers qui se chevauchent au bloc " + std::to_string(lba));
+    }
+
+    void take(uint64_t lba, uint64_t count)
+    {
+        checkFree(lba);
+        auto next = taken_.upper_bound(lba);
+        if (next != taken_.end() && next->first < lba + count)
+            damaged("dossiers qui se chevauchent au bloc " + std::to_string(next->first));
+        taken_.emplace(lba, lba + count);
+    }
+
+private:
+    std::map<uint64_t, uint64_t> taken_; // first block -> first block after
+};
+
+// A folder's bytes over its extents, read a few blocks at a time as the walk
+// goes on and dropped behind it: a folder costs the blocks its entries really
+// use, not the size it claims, and its memory stays small. The blocks it used
+// are taken for it when its entries are done.
+class FolderBytes {
+public:
+    FolderBytes(Medium &medium, FolderBlocks &taken, std::vector<Extent> extents, uint64_t length)
+        : medium_(medium), taken_(taken), extents_(std::move(extents)), length_(length)
+    {
+        if (!extents_.empty())
+            taken_.checkFree(extents_.front().lba);
+    }
+
+    // Bytes [pos, pos + n) of the folder (pos never goes back, pos + n <= length).
+    const uint8_t *at(uint64_t pos, size_t n)
+    {
+        while (pos + n > start_ + window_.size())
+            load(pos);
+        return window_.data() + (pos - start_);
+    }
+
+    // The entries ended before byte end: the blocks up to there are the folder's.
+    void finish(uint64_t end)
+    {
+        for (const Extent &x : extents_) {
+            const uint64_t bytes = std::min(end, x.length);
+            if (bytes == 0)
+                break;
+            taken_.take(x.lba, blocksFor(bytes));
+            end -= bytes;
+        }
+    }
+
+private:
+    static constexpr uint64_t LargestStep = 32;
+
+    void load(uint64_t keepFrom)
+    {
+        const size_t drop = static_cast<size_t>(std::min<uint64_t>(keepFrom - start_, window_.size()));
+        window_.erase(window_.begin(), window_.begin() + std::ptrdiff_t(drop));
+        start_ += drop;
+        while (extent_ < extents_.size() && inExtent_ >= extents_[extent_].length) {
+            ++extent_;
+            inExtent_ = 0;
+        }
+        if (extent_ == extents_.size())
+            damaged("dossier plus court que sa taille");
+        const Extent &x = extents_[extent_];
+        const uint64_t blocks = std::min(step_, blocksFor(x.length - inExtent_));
+        const std::vector<uint8_t> part = medium_.blocks(x.lba + inExtent_ / BlockSize, blocks);
+        const uint64_t used = std::min<uint64_t>({blocks * BlockSize, x.length - inExtent_, length_ - loaded_});
+        window_.insert(window_.end(), part.begin(), part.begin() + std::ptrdiff_t(used));
+        inExtent_ += blocks * BlockSize;
+        loaded_ += used;
+        step_ = std::min(step_ * 2, LargestStep);
+    }
+
+    Medium &medium_;
+    FolderBlocks &taken_;
+    std::vector<Extent> extents_;
+    uint64_t length_;
+    std::vector<uint8_t> window_;
+    uint64_t start_ = 0;   // folder offset of window_[0]
+    uint64_t loaded_ = 0;  // folder bytes read so far
+    size_t extent_ = 0;
+    uint64_t inExtent_ = 0;
+    uint64_t step_ = 1;    // blocks of the next read
 };
 
 class Budget {
@@ -98,13 +208,15 @@ std::unique_ptr<Node> makeNode(Node *parent, std::string name, bool directory)
     return node;
 }
 
-// Keeps the first of two entries of one name (a damaged folder may repeat one).
-void adopt(Node &parent, std::unique_ptr<Node> child)
+// Keeps the first of two entries of one name (a damaged folder may repeat one);
+// returns the node kept, nullptr when it was left out.
+Node *adopt(Node &parent, std::unique_ptr<Node> child)
 {
     if (child->name.empty() || child->name == "." || child->name == ".." || child->name.find('/') != std::string::npos
         || parent.child(child->name))
-        return;
+        return nullptr;
     parent.children.push_back(std::move(child));
+    return parent.children.back().get();
 }
 
 // ---- ISO 9660 and Joliet
@@ -143,7 +255,7 @@ std::string isoName(const uint8_t *id, size_t length, bool joliet)
 
 class IsoReader {
 public:
-    IsoReader(const Medium &medium, Budget &budget, bool joliet) : medium_(medium), budget_(budget), joliet_(joliet) {}
+    IsoReader(Medium &medium, Budget &budget, bool joliet) : medium_(medium), budget_(budget), joliet_(joliet) {}
 
     std::unique_ptr<Node> read(const std::vector<uint8_t> &descriptor)
     {
@@ -157,25 +269,42 @@ public:
     }
 
 private:
+    struct Subfolder {
+        Node *node;
+        uint32_t lba, size;
+    };
+
+    // The folder's entries first, its buffer released, then its subfolders.
     void readDirectory(Node &dir, uint32_t lba, uint32_t size, int depth)
     {
         budget_.depth(depth);
         budget_.directoryBytes(size);
-        if (!visited_.insert(lba).second)
-            damaged("dossier rencontré deux fois au bloc " + std::to_string(lba));
-        const std::vector<uint8_t> bytes = medium_.blocks(lba, blocksFor(size));
+        if (!medium_.contains(lba, blocksFor(size)))
+            damaged("dossier hors du média au bloc " + std::to_string(lba));
+        for (const Subfolder &sub : readEntries(dir, lba, size))
+            readDirectory(*sub.node, sub.lba, sub.size, depth + 1);
+    }
+
+    std::vector<Subfolder> readEntries(Node &dir, uint32_t lba, uint32_t size)
+    {
+        std::vector<Subfolder> subfolders;
+        FolderBytes bytes(medium_, taken_, {Extent{lba, size}}, size);
         Node *continued = nullptr; // a file whose next extent is still to come
-        size_t pos = 0;
+        uint64_t pos = 0;
         while (pos < size) {
-            const size_t blockEnd = (pos / BlockSize + 1) * BlockSize;
-            const uint8_t length = bytes[pos];
+            const uint64_t blockEnd = (pos / BlockSize + 1) * BlockSize;
+            const uint8_t length = *bytes.at(pos, 1);
+            if (length == 0 && pos == 0)
+                damaged("dossier sans entrées au bloc " + std::to_string(lba));
             if (length == 0) {
+                if (pos % BlockSize == 0)
+                    break; // a block without entries: the folder ends whatever its size says
                 pos = blockEnd;
                 continue;
             }
             if (length < 34 || pos + length > blockEnd || pos + length > size)
                 damaged("enregistrement de dossier au bloc " + std::to_string(lba));
-            const uint8_t *r = bytes.data() + pos;
+            const uint8_t *r = bytes.at(pos, length);
             pos += length;
             const uint8_t idLength = r[32];
             if (33u + idLength > length)
@@ -195,16 +324,16 @@ private:
             continued = nullptr;
             auto node = makeNode(&dir, std::move(name), flags & 0x02);
             node->modified = isoRecordTime(r + 18);
-            if (node->directory)
-                readDirectory(*node, extent, dataLength, depth + 1);
-            else
+            if (!node->directory)
                 addExtent(*node, extent, dataLength);
-            const bool more = !node->directory && (flags & 0x80);
-            const Node *raw = node.get();
-            adopt(dir, std::move(node));
-            if (more && !dir.children.empty() && dir.children.back().get() == raw)
-                continued = dir.children.back().get();
+            Node *kept = adopt(dir, std::move(node));
+            if (kept && kept->directory)
+                subfolders.push_back({kept, extent, dataLength});
+            if (kept && !kept->directory && (flags & 0x80))
+                continued = kept;
         }
+        bytes.finish(pos);
+        return subfolders;
     }
 
     void addExtent(Node &file, uint32_t lba, uint32_t length)
@@ -217,10 +346,10 @@ private:
         file.size += length;
     }
 
-    const Medium &medium_;
+    Medium &medium_;
     Budget &budget_;
     bool joliet_;
-    std::set<uint32_t> visited_;
+    FolderBlocks taken_;
 };
 
 // ---- UDF
@@ -274,7 +403,7 @@ std::string udfName(const uint8_t *id, size_t length)
 
 class UdfReader {
 public:
-    UdfReader(const Medium &medium, Budget &budget, uint32_t sessionStart)
+    UdfReader(Medium &medium, Budget &budget, uint32_t sessionStart)
         : medium_(medium), budget_(budget), start_(sessionStart) {}
 
     std::unique_ptr<Node> read(std::string &volumeName)
@@ -505,41 +634,48 @@ private:
         }
     }
 
+    struct Child {
+        Node *node;
+        Address icb;
+    };
+
+    // The folder's identifiers first, its buffer released, then each entry.
     void readDirectory(Node &dir, const std::vector<Extent> &extents, uint64_t length, int depth)
     {
         budget_.directoryBytes(length);
-        std::vector<uint8_t> bytes;
-        for (const Extent &x : extents) {
-            if (bytes.size() >= length)
-                break;
-            const std::vector<uint8_t> part = medium_.blocks(x.lba, blocksFor(x.length));
-            bytes.insert(bytes.end(), part.begin(), part.begin() + x.length);
-        }
-        bytes.resize(length);
-        size_t pos = 0;
+        for (const Child &child : readIdentifiers(dir, extents, length))
+            readEntry(*child.node, child.icb, depth + 1);
+    }
+
+    std::vector<Child> readIdentifiers(Node &dir, const std::vector<Extent> &extents, uint64_t length)
+    {
+        std::vector<Child> children;
+        FolderBytes bytes(medium_, taken_, extents, length);
+        uint64_t pos = 0;
         while (pos + 38 <= length) {
-            const uint8_t *f = bytes.data() + pos;
+            const uint8_t *f = bytes.at(pos, 38);
             if (getLe16(f) != TagFileIdentifier || udfTagChecksum(f) != f[4])
                 damaged("identifiant de fichier UDF dans " + dir.name);
             const uint8_t characteristics = f[18];
             const uint8_t idLength = f[19];
             const uint16_t iuLength = getLe16(f + 36);
-            const size_t total = (38u + iuLength + idLength + 3) / 4 * 4;
+            const Address icb = longAd(f + 20);
+            const uint64_t total = (38u + iuLength + idLength + 3) / 4 * 4;
             if (pos + 38 + iuLength + idLength > length)
                 damaged("identifiant de fichier UDF tronqué dans " + dir.name);
-            const Address icb = longAd(f + 20);
-            const uint8_t *id = f + 38 + iuLength;
+            const uint8_t *id = bytes.at(pos, 38 + iuLength + idLength) + 38 + iuLength;
             pos += total;
             if (characteristics & (0x08 | 0x04))
                 continue; // the parent, or a deleted entry
             budget_.entry();
-            auto node = makeNode(&dir, udfName(id, idLength), characteristics & 0x02);
-            readEntry(*node, icb, depth + 1);
-            adopt(dir, std::move(node));
+            if (Node *kept = adopt(dir, makeNode(&dir, udfName(id, idLength), characteristics & 0x02)))
+                children.push_back({kept, icb});
         }
+        bytes.finish(std::min(pos, length));
+        return children;
     }
 
-    const Medium &medium_;
+    Medium &medium_;
     Budget &budget_;
     uint32_t start_;
     std::vector<Partition> partitions_;
@@ -548,13 +684,14 @@ private:
     bool fileSetKnown_ = false;
     std::string volumeName_;
     std::set<uint64_t> visited_;
+    FolderBlocks taken_;
 };
 
 } // namespace
 
 ReadTree readFileSystem(const BlockReader &read, uint32_t sessionStart, uint64_t mediumBlocks, const ReadLimits &limits)
 {
-    const Medium medium(read, mediumBlocks);
+    Medium medium(read, mediumBlocks, limits);
     ReadTree tree;
     std::vector<uint8_t> primary, joliet;
     bool udf = false;

@@ -3,11 +3,15 @@
 // files point at their extents on the medium.
 //
 // The bytes it reads are untrusted. Every length and offset is checked against
-// the block it came from and the medium's size, folders are visited once each
-// (a folder that leads back to one already seen is refused), depth and the
-// number of entries are bounded, so a damaged or hostile medium gives an Error,
-// never a crash or a hang. The tree is taken from UDF when the session has it,
-// else from Joliet, else from ISO 9660.
+// the block it came from and the medium's size; a folder is read a few blocks at
+// a time and ends at its first block without entries, whatever size it claims;
+// two folders may not share a block (a folder that leads back to one already
+// seen, or overlaps another, is refused), so no block of folders is read twice;
+// a folder's buffer is released before its subfolders are read; depth, the
+// number of entries and the bytes read by the whole walk are bounded. A damaged
+// or hostile medium so gives an Error after a bounded amount of work, never a
+// crash, a hang or an exhausted memory. The tree is taken from UDF when the
+// session has it, else from Joliet, else from ISO 9660.
 #pragma once
 
 #include "platform/fsimage/Image.h"
@@ -34,7 +38,8 @@ struct ReadTree {
 struct ReadLimits {
     int maxDepth = 64;
     uint64_t maxEntries = 1u << 20;
-    uint64_t maxDirectoryBytes = 64u << 20;
+    uint64_t maxDirectoryBytes = 64u << 20; // one folder's claimed size
+    uint64_t maxReadBytes = 1u << 30;       // everything one walk reads, both trees tried included
 };
 
 ReadTree readFileSystem(const BlockReader &read, uint32_t sessionStart, uint64_t mediumBlocks,

@@ -3,14 +3,18 @@
 // stream and the disc writer share. Sizes and positions are 64-bit throughout.
 //
 // Modes of createStreamOnFile are the shell's: 0x20 (read, others may not
-// write) and 0x1001 (create or truncate, write). A written file is made beside
-// its target and renamed over it when the stream is released, unless a write or
-// a copy into it failed: a failed save never leaves a half-written file under
-// the chosen name. Flushing to the disk is left to the system, as other image
-// tools leave it (waiting for it would double the time of a large save).
-// Failures raise
-// platform::runtime::Error with HRESULT-style numbers (0x80070002 file not
-// found, 0x80070005 access denied, 0x80004005 any other failure).
+// write) and 0x1001 (create or truncate, write). A written file is made as an
+// unnamed file in its target's folder (a hidden file beside the target where
+// the file system has no unnamed files) and takes the target's name only when
+// it is committed, complete and flushed to the disk, the folder flushed after
+// it: a failed or killed save never leaves a half-written file under the chosen
+// name, nor, on file systems with unnamed files, anything beside it, and a
+// reported save survives a power loss. A replaced file's permission bits are
+// kept, and its owner and group where the system allows; a target that is a
+// symbolic link is followed, so the file it leads to is replaced, never the
+// link. Failures raise platform::runtime::Error with HRESULT-style numbers
+// (0x80070002 file not found, 0x80070005 access denied, 0x80070070 disk full,
+// 0x80004005 any other failure).
 #pragma once
 
 #include <QString>
@@ -63,6 +67,10 @@ public:
     void seek(int64_t position) override { position_ = position; }
 
     void abandon() override { failed_ = true; }
+    // Puts a complete written file in place (see above); raises when it cannot,
+    // leaving any old file of the name as it was. Releasing a stream that was
+    // neither committed nor abandoned commits it, without raising.
+    void commit();
 
     const QString &path() const { return path_; }
     uint32_t mode() const { return mode_; }
@@ -70,10 +78,18 @@ public:
     int descriptor() const { return fd_; }
 
 private:
+    void openForWriting();
+    bool linkAs(const QByteArray &name) const;
+    void discard();
+
     QString path_;
-    QString partialPath_; // the file being written, for mode 0x1001
     uint32_t mode_;
     int fd_ = -1;
+    // mode 0x1001: the folder the file goes into, the name it takes there, and
+    // the hidden name it is written under when it cannot be unnamed
+    int folder_ = -1;
+    QByteArray name_;
+    QByteArray hiddenName_;
     int64_t position_ = 0;
     bool failed_ = false;
 };

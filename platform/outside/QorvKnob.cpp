@@ -1,5 +1,6 @@
 #include "QorvKnob.h"
 
+#include "platform/forms/Color.h"
 #include "platform/forms/Painted.h"
 
 #include <QEvent>
@@ -9,7 +10,7 @@
 
 namespace platform::outside {
 
-using runtime::toQColor;
+using forms::toQColor;
 
 QorvKnob::QorvKnob() : Control(knobActiveColor, runtime::vbWhite), face_(new forms::PaintedWidget)
 {

@@ -1,5 +1,6 @@
 #include "SorlControls.h"
 
+#include "platform/forms/Color.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Painted.h"
 
@@ -8,7 +9,7 @@
 
 namespace platform::outside {
 
-using runtime::toQColor;
+using forms::toQColor;
 
 // --- frames --------------------------------------------------------------------------
 

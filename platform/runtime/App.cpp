@@ -1,12 +1,10 @@
 #include "App.h"
 
 #include "Clock.h"
+#include "Dialogs.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
 #ifndef DISCWRITER_VERSION_MAJOR
 #define DISCWRITER_VERSION_MAJOR 1
@@ -31,10 +29,8 @@ QFileInfo executable()
 
 double twipsPerPixel(bool horizontal)
 {
-    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
-    const double dpi = screen ? (horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY()) : 96.0;
+    const WindowLayer *layer = windowLayer();
+    const double dpi = layer ? layer->dotsPerInch(horizontal) : 0;
     return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 
@@ -64,14 +60,9 @@ void Screen::setMousePointer(int pointer)
 {
     if (pointer == currentPointer)
         return;
-    const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-    if (gui && currentPointer != Default)
-        QGuiApplication::restoreOverrideCursor();
     currentPointer = pointer;
-    if (gui && pointer == Hourglass)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (gui && pointer != Default)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (WindowLayer *layer = windowLayer())
+        layer->showMousePointer(pointer);
 }
 
 int DoEvents()
@@ -88,8 +79,8 @@ void Beep()
 {
     if (beepHook)
         beepHook();
-    else if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QApplication::beep();
+    else if (WindowLayer *layer = windowLayer())
+        layer->beep();
 }
 
 void setBeepHook(std::function<void()> hook) { beepHook = std::move(hook); }

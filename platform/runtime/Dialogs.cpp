@@ -2,116 +2,32 @@
 
 #include "App.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QtGlobal>
 
 namespace platform::runtime {
 
 namespace {
 
 DialogResponder *installedResponder = nullptr;
+WindowLayer *installedLayer = nullptr;
 
-struct ButtonSet {
-    std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
-};
-
-ButtonSet buttonsOf(int style)
+// Who answers: the test's responder, else the real dialogs of the form layer.
+DialogResponder *answerer()
 {
-    switch (style & 0xF) {
-    case vbOKCancel: return {{{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}};
-    case vbAbortRetryIgnore:
-        return {{{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}}};
-    case vbYesNoCancel:
-        return {{{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}}};
-    case vbYesNo: return {{{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}};
-    case vbRetryCancel: return {{{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}};
-    default: return {{{QMessageBox::Ok, vbOK}}};
-    }
-}
-
-QMessageBox::Icon iconOf(int style)
-{
-    switch (style & 0x70) {
-    case vbCritical: return QMessageBox::Critical;
-    case vbQuestion: return QMessageBox::Question;
-    case vbExclamation: return QMessageBox::Warning;
-    case vbInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-    }
-}
-
-int showQtMessageBox(const MessageBoxRequest &request)
-{
-    QMessageBox box(iconOf(request.style), request.title, request.prompt, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    const ButtonSet set = buttonsOf(request.style);
-    const size_t defaultIndex = (request.style & 0x300) >> 8;
-    for (size_t i = 0; i < set.buttons.size(); ++i) {
-        QPushButton *button = box.addButton(set.buttons[i].first);
-        if (i == defaultIndex)
-            box.setDefaultButton(button);
-    }
-    if (request.style & vbSystemModal)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
-    for (const auto &[button, answer] : set.buttons)
-        if (button == clicked)
-            return answer;
-    return escapeAnswer(request.style);
-}
-
-// "Images Iso (*.iso)|*.iso" becomes Qt's "Images Iso (*.iso) (*.iso)" list.
-QString qtFilter(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList entries;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        entries << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '))
-                       + QLatin1Char(')');
-    return entries.join(QStringLiteral(";;"));
-}
-
-std::optional<QStringList> showQtFileDialog(const FileDialogRequest &request)
-{
-    QWidget *parent = QApplication::activeWindow();
-    const QString filter = qtFilter(request.filter);
-    QStringList chosen;
-    switch (request.kind) {
-    case FileDialogRequest::Kind::ChooseFolder: {
-        const QString folder = QFileDialog::getExistingDirectory(parent, request.title, request.initialPath);
-        if (!folder.isEmpty())
-            chosen << folder;
-        break;
-    }
-    case FileDialogRequest::Kind::OpenFile: {
-        const QString file = QFileDialog::getOpenFileName(parent, request.title, request.initialPath, filter);
-        if (!file.isEmpty())
-            chosen << file;
-        break;
-    }
-    case FileDialogRequest::Kind::OpenFiles:
-        chosen = QFileDialog::getOpenFileNames(parent, request.title, request.initialPath, filter);
-        break;
-    case FileDialogRequest::Kind::SaveFile: {
-        const auto options = request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-        const QString file =
-            QFileDialog::getSaveFileName(parent, request.title, request.initialPath, filter, nullptr, options);
-        if (!file.isEmpty())
-            chosen << file;
-        break;
-    }
-    }
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
+    if (installedResponder)
+        return installedResponder;
+    if (!installedLayer)
+        qWarning("A question was asked with no window layer to show it: it is answered as if closed.");
+    return installedLayer;
 }
 
 } // namespace
 
 void setDialogResponder(DialogResponder *responder) { installedResponder = responder; }
+void setWindowLayer(WindowLayer *layer) { installedLayer = layer; }
+WindowLayer *windowLayer() { return installedLayer; }
+
+DialogResponder *dialogResponder() { return installedResponder; }
 
 int escapeAnswer(int style)
 {
@@ -128,12 +44,14 @@ int escapeAnswer(int style)
 int MsgBox(const QString &prompt, int style, const QString &title)
 {
     const MessageBoxRequest request{prompt, style, title.isEmpty() ? App::title() : title};
-    return installedResponder ? installedResponder->messageBox(request) : showQtMessageBox(request);
+    DialogResponder *responder = answerer();
+    return responder ? responder->messageBox(request) : escapeAnswer(style);
 }
 
 std::optional<QStringList> ShowFileDialog(const FileDialogRequest &request)
 {
-    return installedResponder ? installedResponder->fileDialog(request) : showQtFileDialog(request);
+    DialogResponder *responder = answerer();
+    return responder ? responder->fileDialog(request) : std::nullopt;
 }
 
 // --- scripted responder --------------------------------------------------

@@ -1,6 +1,7 @@
 // The one service through which the programs ask the user something: message
-// boxes, file and folder choosers. It shows the real Qt dialog, or, when a
-// responder is installed (tests), hands the question to it and returns its answer.
+// boxes, file and folder choosers. The form layer, once loaded, shows the real
+// dialogs (this layer has no windows of its own); when a responder is installed
+// (tests), the question goes to it instead and its answer is returned.
 #pragma once
 
 #include <QString>
@@ -58,6 +59,22 @@ public:
 
 // Installs a responder for the process (nullptr: real dialogs again).
 void setDialogResponder(DialogResponder *responder);
+// The installed responder, or nullptr.
+DialogResponder *dialogResponder();
+
+// What the window layer offers the process: the real dialogs, the bell, the
+// screen's resolution and the mouse pointer. Without one (a program with no
+// windows) a question is answered as if its box had been closed, a beep makes no
+// sound, the screen counts 96 dpi and the pointer stays as it is.
+class WindowLayer : public DialogResponder {
+public:
+    virtual void beep() = 0;
+    // Logical dots per inch of the primary screen, 0 when there is none.
+    virtual double dotsPerInch(bool horizontal) const = 0;
+    virtual void showMousePointer(int pointer) = 0;
+};
+void setWindowLayer(WindowLayer *layer);
+WindowLayer *windowLayer();
 
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {});
 std::optional<QStringList> ShowFileDialog(const FileDialogRequest &request);

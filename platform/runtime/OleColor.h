@@ -4,8 +4,6 @@
 // translate them only to paint, so a property reads back exactly what was set.
 #pragma once
 
-#include <QColor>
-
 #include <cstdint>
 
 namespace platform::runtime {
@@ -29,6 +27,7 @@ enum ColorConstant : OleColor {
 };
 
 // System colours by their index after 0x80000000.
+constexpr int systemColorCount = 25;
 enum SystemColor : OleColor {
     vbScrollBars = OleColor(0x80000000),
     vbDesktop = OleColor(0x80000001),
@@ -61,10 +60,6 @@ bool isSystemColor(OleColor color);
 // Whether the value names a colour: an RGB value or a known system colour.
 bool isValidColor(OleColor color);
 
-// The colour to paint with; raises InvalidPropertyValue (380) for a value that
-// names no colour.
-QColor toQColor(OleColor color);
-// An RGB value (never a system colour); alpha is dropped.
-OleColor toOleColor(const QColor &color);
+// The colours to paint with come from the form layer (platform/forms/Color.h).
 
 } // namespace platform::runtime

@@ -3,9 +3,20 @@
 #include "SettingsFile.h"
 #include "platform/runtime/Error.h"
 
+#include <QHash>
+
 namespace platform::settings {
 
 namespace {
+
+// Values that could not be saved, by file and stored key: kept for the session.
+QHash<QString, QString> &unsaved()
+{
+    static QHash<QString, QString> values;
+    return values;
+}
+
+QString unsavedKey(const QString &file, const QString &key) { return file + QChar(0) + key; }
 
 void checkNames(const QString &appName, const QString &section, const QString &key)
 {
@@ -26,16 +37,26 @@ QString settingsFile(const QString &appName)
 QString GetSetting(const QString &appName, const QString &section, const QString &key, const QString &defaultValue)
 {
     checkNames(appName, section, key);
-    return readValue(settingsFile(appName), storedKey({section}, key)).value_or(defaultValue);
+    const QString file = settingsFile(appName);
+    const QString stored = storedKey({section}, key);
+    const auto kept = unsaved().constFind(unsavedKey(file, stored));
+    if (kept != unsaved().cend())
+        return *kept;
+    return readValue(file, stored).value_or(defaultValue);
 }
 
 void SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &setting)
 {
     checkNames(appName, section, key);
     const QString file = settingsFile(appName);
-    if (!writeValue(file, storedKey({section}, key), setting))
-        runtime::raiseError(runtime::PathFileAccessError,
-                            QStringLiteral("Impossible d'enregistrer les réglages dans %1").arg(file));
+    const QString stored = storedKey({section}, key);
+    if (writeValue(file, stored, setting)) {
+        unsaved().remove(unsavedKey(file, stored));
+        return;
+    }
+    unsaved().insert(unsavedKey(file, stored), setting);
+    runtime::raiseError(runtime::PathFileAccessError,
+                        QStringLiteral("Impossible d'enregistrer les réglages dans %1").arg(file));
 }
 
 } // namespace platform::settings

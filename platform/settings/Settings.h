@@ -4,8 +4,12 @@
 //
 // An empty program name, section or key raises the runtime's error 5, as does a
 // program name that cannot be a folder name ("/", ".", ".."), so a name never
-// leads outside the configuration folder. A store that cannot be written raises
-// error 75 naming the file; the file on disk then stays as it was.
+// leads outside the configuration folder.
+//
+// A store that cannot be written, or is damaged (SettingsFile.h), raises error 75
+// naming the file; the file on disk then stays as it was, and the value is kept
+// for the rest of the session: GetSetting returns it until the program ends. A
+// damaged store reads as empty, so every value takes its default.
 #pragma once
 
 #include <QString>

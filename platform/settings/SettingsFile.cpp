@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 
 namespace platform::settings {
 
@@ -30,17 +31,54 @@ QString storedKey(const QStringList &groups, const QString &key)
     return parts.join(QLatin1Char('/'));
 }
 
+namespace {
+
+// Whether the file holds text as the store writes it: UTF-8, no NUL.
+bool isText(const QString &file)
+{
+    QFile content(file);
+    if (!content.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = content.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return !utf8.hasError() && !bytes.contains('\0');
+}
+
+// Whether the store at `file` may be read: absent, or a regular file of text.
+// Nothing else is opened (a named pipe would never answer).
+bool readable(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return info.isFile() && isText(file);
+}
+
+// Whether the store read cleanly as INI.
+bool parsed(const QSettings &store)
+{
+    store.allKeys(); // reads the file
+    return store.status() == QSettings::NoError;
+}
+
+} // namespace
+
 std::optional<QString> readValue(const QString &file, const QString &key)
 {
+    if (!readable(file))
+        return std::nullopt;
     const QSettings store(file, QSettings::IniFormat);
     const QVariant value = store.value(key);
-    if (!value.isValid())
+    if (!parsed(store) || !value.isValid())
         return std::nullopt;
     return value.toString();
 }
 
 bool hasGroup(const QString &file, const QString &group)
 {
+    if (!readable(file))
+        return false;
     QSettings store(file, QSettings::IniFormat);
     store.beginGroup(group);
     return !store.childKeys().isEmpty() || !store.childGroups().isEmpty();
@@ -56,9 +94,11 @@ bool canWrite(const QString &file)
 
 bool writeValue(const QString &file, const QString &key, const QString &value)
 {
-    if (!canWrite(file))
+    if (!canWrite(file) || !readable(file))
         return false;
     QSettings store(file, QSettings::IniFormat);
+    if (!parsed(store))
+        return false;
     store.setAtomicSyncRequired(true);
     store.setValue(key, value);
     store.sync();

@@ -5,6 +5,11 @@
 // the old file or the new one, never half of one. Group and key names keep "/" and
 // "\" as ordinary characters (escaped as %2F and %5C), so a name never turns into a
 // path of groups.
+//
+// A file that cannot be read, or does not read as INI (random bytes, a folder in
+// its place), is damaged: it is neither read (every value reads as absent) nor
+// written (writes fail), so what it holds stays as it is for the user to see or
+// mend, and never turns into something worse.
 #pragma once
 
 #include <QString>
@@ -27,7 +32,8 @@ std::optional<QString> readValue(const QString &file, const QString &key);
 bool hasGroup(const QString &file, const QString &group);
 // Whether the file can be written (its folder made, it or its folder writable).
 bool canWrite(const QString &file);
-// Writes one value and syncs atomically; false when the file could not be written.
+// Writes one value and syncs atomically; false when the file could not be
+// written or is damaged.
 bool writeValue(const QString &file, const QString &key, const QString &value);
 
 } // namespace platform::settings

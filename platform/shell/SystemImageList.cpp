@@ -1,7 +1,5 @@
 #include "SystemImageList.h"
 
-#include "platform/runtime/OleColor.h"
-
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,6 +7,7 @@
 #include <QImage>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QPalette>
 #include <QScreen>
 
 #include <vector>
@@ -151,7 +150,8 @@ void SystemImageList::draw(int32_t index, QPainter &painter, int x, int y, unsig
         return;
     const double share = (style & ILD_BLEND50) ? 0.5 : (style & ILD_BLEND25) ? 0.25 : 0.0;
     if (share > 0)
-        picture = blended(picture, blendColour.isValid() ? blendColour : runtime::toQColor(runtime::vbHighlight), share);
+        picture = blended(picture, blendColour.isValid() ? blendColour : QGuiApplication::palette().color(QPalette::Highlight),
+                          share);
     painter.drawPixmap(QRect(QPoint(x, y), iconSize()), picture);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/forms/Desktop.h"
 #include "platform/forms/Program.h"
 #include "platform/runtime/App.h"
+#include "tests/support/FormLayout.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace cancelbutton;
@@ -124,4 +125,12 @@ TEST_F(FrmUndoTest, QuitInAnyLetterCaseEndsTheProgram)
         }
         form.Commande.setText(QString());
     }
+}
+
+TEST_F(FrmUndoTest, TheButtonAndItsCaptionLieInsideTheWindow)
+{
+    form.show();
+    EXPECT_EQ(testsupport::controlsOutside(form), QStringList());
+    EXPECT_EQ(form.widget()->size(), QSize(296, 307)) << "no frame: the window is its client area";
+    form.unload();
 }

@@ -80,10 +80,10 @@ TEST_F(MediaCheck, ABlankDvdWithTwoSpeeds)
     sessionImported = true;
     EXPECT_EQ(check(), QStringLiteral("    DVD+R"));
     ASSERT_EQ(speeds.size(), 2u);
-    EXPECT_EQ(speeds[0].SectorsPerSecond, Variant(2770));
-    EXPECT_EQ(speeds[0].Factor, Variant(int16_t(4)));
-    EXPECT_EQ(speeds[1].SectorsPerSecond, Variant(5540));
-    EXPECT_EQ(speeds[1].Factor, Variant(int16_t(8)));
+    EXPECT_EQ(speeds[0].SectorsPerSecond, Variant(5540)); // fastest first
+    EXPECT_EQ(speeds[0].Factor, Variant(int16_t(8)));
+    EXPECT_EQ(speeds[1].SectorsPerSecond, Variant(2770));
+    EXPECT_EQ(speeds[1].Factor, Variant(int16_t(4)));
     EXPECT_TRUE(mediaBlank);
     EXPECT_TRUE(sessionImported); // left as the caller set it
     EXPECT_EQ(freeBytes.toDouble(), freeBytesOf(platform::discmaster::MediaDvdPlusR));
@@ -92,6 +92,21 @@ TEST_F(MediaCheck, ABlankDvdWithTwoSpeeds)
     EXPECT_EQ(pauses(), 0);
     ASSERT_NE(IMAPI_2::DiscFormatData, nullptr); // kept until the next check
     EXPECT_EQ(IMAPI_2::DiscFormatData->CurrentPhysicalMediaType(), platform::discmaster::MediaDvdPlusR);
+}
+
+// The speed walk of the burn relies on the fastest speed coming first, whatever order the medium reports.
+TEST_F(MediaCheck, SpeedsComeFastestFirstInEveryOrderOfTheDescription)
+{
+    for (const char *order : {"2700,5400,10800", "10800,2700,5400", "5400,10800,2700,5400"}) {
+        SCOPED_TRACE(order);
+        make(QStringLiteral("r profiles=DVD+R medium=DVD+R medium-speeds=") + QString::fromLatin1(order));
+        speeds.clear();
+        EXPECT_EQ(check(), QStringLiteral("    DVD+R"));
+        std::vector<int16_t> factors;
+        for (const WriteSpeedEntry &entry : speeds)
+            factors.push_back(entry.Factor.toInteger());
+        EXPECT_EQ(factors, (std::vector<int16_t>{16, 8, 4}));
+    }
 }
 
 TEST_F(MediaCheck, OneSpeedGivesOneFilledEntry)

@@ -3,6 +3,10 @@
 #include "common/IMAPI_2.h"
 #include "common/RecorderEnumeration.h"
 
+#include "platform/runtime/Error.h"
+
+#include <QDir>
+
 using namespace common;
 using discmaster_testing::EmulationFixture;
 using platform::runtime::Variant;
@@ -21,6 +25,35 @@ TEST_F(RecorderEnumeration, NoRecorderLeavesTheSpareRowOnly)
     EXPECT_TRUE(IMAPI_2::Recorders[0].UniqueId.isEmpty());
     EXPECT_EQ(IMAPI_2::DiscMaster, nullptr);
     EXPECT_EQ(IMAPI_2::DiscRecorder, nullptr);
+}
+
+// A row's recorder is the one of its identifier, wherever the recorders lie by now.
+TEST_F(RecorderEnumeration, ARowOpensItsOwnRecorderOrNone)
+{
+    make(QStringLiteral("b vendor=BEE"));
+    make(QStringLiteral("c vendor=CEE"));
+    make(QStringLiteral("d fail-init"));
+    ASSERT_EQ(EnumerateRecorders(), 3);
+    make(QStringLiteral("a vendor=AYE")); // plugged in after the enumeration, listed first
+    EXPECT_EQ(OpenRecorder(1)->VendorId(), QStringLiteral("CEE"));
+    EXPECT_EQ(IMAPI_2::DiscMaster->Count(), 4);
+    const auto refusal = [](int32_t row) {
+        try {
+            OpenRecorder(row);
+        } catch (const platform::runtime::Error &error) {
+            return std::make_pair(error.number(), error.description());
+        }
+        return std::make_pair(0, QString());
+    };
+    const auto unavailable = std::make_pair(platform::discmaster::E_INVALIDARG, UnavailableRecorderText);
+    EXPECT_EQ(refusal(2), unavailable); // a row marked at the enumeration
+    EXPECT_EQ(refusal(3), unavailable); // the spare row has no recorder either
+    EXPECT_EQ(refusal(4).first, platform::runtime::SubscriptOutOfRange);
+    EXPECT_EQ(refusal(-1).first, platform::runtime::SubscriptOutOfRange);
+    ASSERT_TRUE(QDir(folder(QStringLiteral("c"))).removeRecursively());
+    EXPECT_EQ(refusal(1), unavailable);
+    EXPECT_EQ(OpenRecorder(0)->VendorId(), QStringLiteral("BEE"));
+    IMAPI_2::DiscMaster.reset();
 }
 
 TEST_F(RecorderEnumeration, AFailedRecorderKeepsItsMarkedRow)

@@ -8,10 +8,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <QElapsedTimer>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace common;
@@ -123,6 +127,50 @@ TEST_F(SizeAndPathsTest, GetTempDirEndsWithTheSeparator)
     saved.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", saved);
     EXPECT_EQ(dir.type(), Variant::Type::String);
     EXPECT_EQ(dir.toString(), QDir(scratch()).canonicalPath() + QLatin1Char('/'));
+}
+
+TEST_F(SizeAndPathsTest, MakeStagingFolderMakesTheFolderOnceAndLeavesNothingElse)
+{
+    const QString folder = scratch(QStringLiteral("Temp/"));
+    EXPECT_EQ(MakeStagingFolder(folder), QString());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    writeFile(QStringLiteral("Temp/kept.txt"), "kept");
+    EXPECT_EQ(MakeStagingFolder(folder), QString()); // there already: fine, its content untouched
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("kept.txt")});
+
+    writeFile(QStringLiteral("file/Temp"), "a file, not a folder");
+    EXPECT_EQ(MakeStagingFolder(scratch(QStringLiteral("file/Temp/"))), QStringLiteral("un fichier porte déjà ce nom"));
+    EXPECT_EQ(MakeStagingFolder(scratch(QStringLiteral("missing/Temp/"))),
+              QStringLiteral("le dossier qui doit le contenir n'existe pas"));
+}
+
+// A file system mounted read-only, in a mount namespace of a child process of
+// its own so that nothing outside the test sees it. Root may write anywhere
+// else, so only a real read-only mount shows that the folder is proved by use.
+TEST_F(SizeAndPathsTest, MakeStagingFolderRefusesAReadOnlyMount)
+{
+    const QString mountPoint = scratch(QStringLiteral("readonly"));
+    QDir().mkpath(mountPoint);
+    const QByteArray point = QFile::encodeName(mountPoint);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", point.constData(), "tmpfs", MS_RDONLY, nullptr) != 0)
+            ::_exit(2);
+        const bool refused = MakeStagingFolder(mountPoint + QStringLiteral("/Temp/")) ==
+                             QStringLiteral("le disque est en lecture seule");
+        // The mount's own root exists already: proved by a file that cannot be made.
+        const bool rootRefused = MakeStagingFolder(mountPoint) == QStringLiteral("le disque est en lecture seule");
+        ::_exit(refused && rootRefused ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Paths, AddBackslash)

@@ -1,5 +1,6 @@
 #include "common/cSysImageList.h"
 
+#include "platform/forms/Color.h"
 #include "platform/shell/SystemImageList.h"
 #include "tests/shell/IconTheme.h"
 #include "tests/support/TestEnvironment.h"
@@ -233,8 +234,8 @@ TEST(SysImageList, TranslateColor)
 {
     const std::pair<rt::OleColor, int32_t> cases[] = {
         {rt::RGB(10, 20, 30), rt::RGB(10, 20, 30)},
-        {rt::vbHighlight, rt::toOleColor(palette(QPalette::Highlight))},
-        {rt::vbWindowBackground, rt::toOleColor(palette(QPalette::Base))},
+        {rt::vbHighlight, platform::forms::toOleColor(palette(QPalette::Highlight))},
+        {rt::vbWindowBackground, platform::forms::toOleColor(palette(QPalette::Base))},
         {rt::OleColor(0x80000099), -1},
         {rt::OleColor(0x01000005), -1},
         {rt::OleColor(-1), -1},

@@ -2,7 +2,10 @@
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <functional>
 #include <QtEndian>
 
 #include <sys/stat.h>
@@ -92,14 +95,15 @@ TEST_F(DdeChannelTest, MalformedFramesEndTheConversation)
     }
 }
 
-TEST_F(DdeChannelTest, SourcesLiveInAPrivateFolderOfTheRuntimeDirectory)
+TEST_F(DdeChannelTest, SourcesLiveInAPrivateFolderOfTheRuntimeDirectoryUnderTheirProcessId)
 {
-    const QString path = sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"));
-    EXPECT_EQ(path, scratch(QStringLiteral(".run/discwriter-dde/haltrix|undo")));
+    const QString path = sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"), 4242);
+    EXPECT_EQ(path, scratch(QStringLiteral(".run/discwriter-dde/haltrix|undo|4242")));
     EXPECT_EQ(modeOf(QFileInfo(path).absolutePath()), mode_t(0700));
-    EXPECT_EQ(sourcePath(QStringLiteral("HALTRIX"), QStringLiteral("undo")), path);
-    EXPECT_EQ(QFileInfo(sourcePath(QStringLiteral("a/../b"), QStringLiteral("x|y"))).fileName(),
-              QStringLiteral("a%2F..%2Fb|x%7Cy"));
+    EXPECT_EQ(sourcePath(QStringLiteral("HALTRIX"), QStringLiteral("undo"), 4242), path);
+    EXPECT_NE(sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"), 4243), path);
+    EXPECT_EQ(QFileInfo(sourcePath(QStringLiteral("a/../b"), QStringLiteral("x|y"), 7)).fileName(),
+              QStringLiteral("a%2F..%2Fb|x%7Cy|7"));
 }
 
 TEST_F(DdeChannelTest, AnOpenFolderIsClosedAndAMissingRuntimeDirectoryFallsBackToTemp)
@@ -119,6 +123,55 @@ TEST_F(DdeChannelTest, AnOpenFolderIsClosedAndAMissingRuntimeDirectoryFallsBackT
     EXPECT_EQ(modeOf(fallback), mode_t(0700));
 }
 
+// Without a runtime directory, a shared folder of the predictable name that is not
+// ours alone is passed over for the user's cache folder and left as it is.
+TEST_F(DdeChannelTest, AnotherUsersFolderInTheTemporaryFolderIsPassedOver)
+{
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(scratch(QStringLiteral("tmp"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch(QStringLiteral("cache"))));
+    const QString taken = scratch(QStringLiteral("tmp/discwriter-dde-%1").arg(::getuid()));
+    const QByteArray takenPath = QFile::encodeName(taken);
+    const struct {
+        const char *name;
+        std::function<void()> make;
+    } cases[] = {
+        {"another user's folder",
+         [&] {
+             QDir().mkpath(taken);
+             ASSERT_EQ(::chmod(takenPath.constData(), 0700), 0);
+             ASSERT_EQ(::chown(takenPath.constData(), 65534, 65534), 0);
+         }},
+        {"a folder open to all", [&] {
+             QDir().mkpath(taken);
+             ASSERT_EQ(::chmod(takenPath.constData(), 0777), 0);
+         }},
+        {"a file", [&] { writeFile(QStringLiteral("tmp/discwriter-dde-%1").arg(::getuid()), "x"); }},
+    };
+    for (const auto &test : cases) {
+        if (std::string(test.name) == "another user's folder" && ::geteuid() != 0)
+            continue; // only root can make a folder of another user's
+        QDir(scratch(QStringLiteral("tmp"))).removeRecursively();
+        QDir().mkpath(scratch(QStringLiteral("tmp")));
+        // Shared as the temporary folder is: anyone may make names in it.
+        ASSERT_EQ(::chmod(QFile::encodeName(scratch(QStringLiteral("tmp"))).constData(), 01777), 0);
+        test.make();
+        struct stat before {};
+        ASSERT_EQ(::lstat(takenPath.constData(), &before), 0);
+
+        EXPECT_EQ(conversationDirectory(), scratch(QStringLiteral("cache/discwriter-dde"))) << test.name;
+        EXPECT_EQ(modeOf(scratch(QStringLiteral("cache/discwriter-dde"))), mode_t(0700)) << test.name;
+        struct stat after {};
+        ASSERT_EQ(::lstat(takenPath.constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << test.name;
+        EXPECT_EQ(after.st_uid, before.st_uid) << test.name;
+        EXPECT_EQ(sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"), 12),
+                  scratch(QStringLiteral("cache/discwriter-dde/haltrix|undo|12")));
+    }
+    qunsetenv("TMPDIR");
+    qunsetenv("XDG_CACHE_HOME");
+}
+
 TEST_F(DdeChannelTest, ALinkInPlaceOfTheFolderIsRefused)
 {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch(QStringLiteral("elsewhere"))));
@@ -129,11 +182,17 @@ TEST_F(DdeChannelTest, ALinkInPlaceOfTheFolderIsRefused)
     QDir().mkpath(scratch(QStringLiteral("tmp")));
     ASSERT_TRUE(QFile::link(scratch(QStringLiteral("target")),
                             scratch(QStringLiteral("tmp/discwriter-dde-%1").arg(::getuid()))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch(QStringLiteral("cache"))));
+    QDir().mkpath(scratch(QStringLiteral("cache")));
+    ASSERT_TRUE(QFile::link(scratch(QStringLiteral("target")), scratch(QStringLiteral("cache/discwriter-dde"))));
     try {
         conversationDirectory();
         ADD_FAILURE() << "a linked folder was taken";
     } catch (const platform::runtime::Error &error) {
         EXPECT_EQ(error.number(), platform::runtime::DdeMethodFailed);
+        EXPECT_TRUE(error.description().contains(scratch(QStringLiteral("cache/discwriter-dde"))))
+            << error.description().toStdString();
     }
     qunsetenv("TMPDIR");
+    qunsetenv("XDG_CACHE_HOME");
 }

@@ -5,8 +5,11 @@
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
 
 #include <csignal>
 #include <cstring>
@@ -65,6 +68,7 @@ protected:
 
     void link(const QString &topic, const QString &item = QStringLiteral("Commande"))
     {
+        client.setLinkProcess(QCoreApplication::applicationPid());
         client.setLinkTopic(topic);
         client.setLinkItem(item);
         client.setLinkMode(DdeClientLink::vbLinkAutomatic);
@@ -126,6 +130,7 @@ TEST_F(DdeLinkTest, AFinderOffersItemsThatCameLater)
     EXPECT_EQ(received.last(), QStringLiteral("Undo"));
 
     DdeClientLink other;
+    other.setLinkProcess(QCoreApplication::applicationPid());
     other.setLinkTopic(QStringLiteral("Haltrix|Undo"));
     other.setLinkItem(QStringLiteral("Autre"));
     EXPECT_EQ(errorNumberOf([&] { other.setLinkMode(1); }), DdeMethodFailed);
@@ -140,6 +145,7 @@ TEST_F(DdeLinkTest, TwoClientsOfOneSourceEachGetTheChange)
     DdeClientLink second;
     QStringList secondReceived;
     second.setOnData([&](const QString &text) { secondReceived << text; });
+    second.setLinkProcess(QCoreApplication::applicationPid());
     second.setLinkTopic(QStringLiteral("Revokel|Undo"));
     second.setLinkItem(QStringLiteral("Commande"));
     second.setLinkMode(1);
@@ -178,6 +184,7 @@ TEST_F(DdeLinkTest, NoSourceWithinTheBoundFailsWithTheDdeError)
     clock.setIdleStep(1.0); // five rounds make the bound
     EXPECT_EQ(client.linkTimeout(), 50);
     const QDateTime before = clock.now();
+    client.setLinkProcess(QCoreApplication::applicationPid());
     client.setLinkTopic(QStringLiteral("Haltrix|Undo"));
     client.setLinkItem(QStringLiteral("Commande"));
     EXPECT_EQ(errorNumberOf([&] { client.setLinkMode(1); }), DdeMethodFailed);
@@ -252,11 +259,43 @@ TEST_F(DdeLinkTest, ANewerSourceTakesTheNameOver)
     // The older one ending leaves the name to the newer one.
     older.reset();
     DdeClientLink later;
+    later.setLinkProcess(QCoreApplication::applicationPid());
     later.setLinkTopic(QStringLiteral("Haltrix|Undo"));
     later.setLinkItem(QStringLiteral("Commande"));
     clock.setIdleStep(1.0);
     later.setLinkMode(1);
     EXPECT_TRUE(later.isConnected());
+}
+
+// Sources killed without closing leave their names; the next source of the kind
+// removes those of ended processes and nothing else.
+TEST_F(DdeLinkTest, ANewSourceRemovesTheNamesKilledSourcesLeft)
+{
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedProcess = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished(5000));
+    const auto leaveName = [](const QString &path) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0) << path.toStdString();
+        ::close(fd);
+        return path;
+    };
+    const QString killed = leaveName(sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"), endedProcess));
+    const QString living = leaveName(sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"), ::getppid()));
+    const QString otherKind = leaveName(sourcePath(QStringLiteral("Revokel"), QStringLiteral("Undo"), endedProcess));
+
+    TextItem item;
+    auto source = offer(QStringLiteral("Haltrix"), QStringLiteral("Undo"), item);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(living));
+    EXPECT_TRUE(QFileInfo::exists(otherKind));
+    link(QStringLiteral("Haltrix|Undo"));
+    EXPECT_TRUE(client.isConnected());
 }
 
 // A process of another user reaching the socket is turned away by the source.
@@ -266,7 +305,7 @@ TEST_F(DdeLinkTest, OnlyTheSameUserMayConnect)
         GTEST_SKIP() << "needs root to connect as another user";
     TextItem item{QStringLiteral("secret"), {}};
     auto source = offer(QStringLiteral("Haltrix"), QStringLiteral("Undo"), item);
-    const QString path = sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"));
+    const QString path = sourcePath(QStringLiteral("Haltrix"), QStringLiteral("Undo"), QCoreApplication::applicationPid());
     // Open the way for the other user; only the credential check is left.
     for (const QString &folder : {scratch(), scratch(QStringLiteral(".run")), QFileInfo(path).absolutePath()})
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0711), 0);

@@ -1,4 +1,5 @@
 #include "DdeTesting.h"
+#include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QProcess>
@@ -17,6 +18,7 @@ TEST_F(DdeProcessTest, AClientTalksToASourceInAnotherProcess)
     DdeClientLink client;
     QStringList received;
     client.setOnData([&](const QString &text) { received << text; });
+    client.setLinkProcess(peer.processId());
     client.setLinkTopic(QStringLiteral("Pair|Essai"));
     client.setLinkItem(QStringLiteral("Echo"));
     client.setLinkMode(DdeClientLink::vbLinkAutomatic);
@@ -33,4 +35,29 @@ TEST_F(DdeProcessTest, AClientTalksToASourceInAnotherProcess)
     EXPECT_EQ(peer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(peer.exitCode(), 0);
     ASSERT_TRUE(ddetesting::pumpUntil(client, [&] { return closed; }));
+}
+
+// A link waits for a source that is still starting, not for one whose process ended.
+TEST_F(DdeProcessTest, ALinkToAProcessThatEndedFailsAtOnce)
+{
+    QProcess peer;
+    peer.start(QStringLiteral(DDE_PEER_PATH), {}); // ends at once without its arguments
+    ASSERT_TRUE(peer.waitForStarted());
+    const qint64 process = peer.processId();
+    ASSERT_TRUE(peer.waitForFinished(5000));
+
+    DdeClientLink client;
+    client.setLinkProcess(process);
+    client.setLinkTopic(QStringLiteral("Pair|Essai"));
+    client.setLinkItem(QStringLiteral("Echo"));
+    clock.setIdleStep(1.0);
+    const QDateTime before = clock.now();
+    try {
+        client.setLinkMode(DdeClientLink::vbLinkAutomatic);
+        ADD_FAILURE() << "a link to an ended process opened";
+    } catch (const platform::runtime::Error &error) {
+        EXPECT_EQ(error.number(), platform::runtime::DdeMethodFailed);
+        EXPECT_TRUE(error.description().contains(QStringLiteral("s'est arrêtée"))) << error.description().toStdString();
+    }
+    EXPECT_LT(before.msecsTo(clock.now()), client.linkTimeout() * 100);
 }

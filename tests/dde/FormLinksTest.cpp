@@ -5,6 +5,8 @@
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
+
 using namespace platform;
 using forms::TextBox;
 
@@ -46,6 +48,7 @@ protected:
         DDETool.onChange = [this] { clientChanges << DDETool.text(); };
         source->setLinkTopic(QStringLiteral("Undo"));
         source->setLinkMode(forms::vbLinkSource);
+        DDETool.setLinkProcess(QCoreApplication::applicationPid());
     }
 
     void link(const QString &item = QStringLiteral("Commande"))

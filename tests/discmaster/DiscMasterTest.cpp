@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 
 #include <gmock/gmock.h>
 
@@ -136,7 +139,7 @@ TEST_F(DiscMaster, MediumQuestions)
     EXPECT_TRUE(writer->MediaHeuristicallyBlank());
     EXPECT_EQ(writer->CurrentPhysicalMediaType(), MediaDvdPlusR);
     EXPECT_EQ(writer->CurrentMediaStatus(), MediaStatusBlank);
-    EXPECT_THAT(writer->SupportedWriteSpeeds(), ElementsAre(2770, 5540)); // the drive stops at 6000
+    EXPECT_THAT(writer->SupportedWriteSpeeds(), ElementsAre(5540, 2770)); // fastest first; the drive stops at 6000
     EXPECT_EQ(writer->ClientName(), QStringLiteral("Kalvenor"));
 
     EXPECT_FALSE(writerAt(1)->IsCurrentMediaSupported(*writerAt(1)->Recorder()));
@@ -166,6 +169,74 @@ TEST_F(DiscMaster, WriteSpeedFollowsTheRequest)
         EXPECT_EQ(writer->CurrentWriteSpeed(), c.current) << c.requested;
         EXPECT_FALSE(writer->CurrentRotationTypeIsPureCAV());
     }
+}
+
+TEST_F(DiscMaster, WriteSpeedsAreListedFastestFirstWhateverTheDescriptionsOrder)
+{
+    struct Case {
+        const char *medium, *drive;
+        std::vector<int32_t> listed;
+    };
+    const Case cases[] = {{"2770,5540,11080", "", {11080, 5540, 2770}},
+                          {"11080,2770,5540,2770", "", {11080, 5540, 2770}},
+                          {"", "5540,2770", {5540, 2770}},
+                          {"2770,11080,5540", "6000", {5540, 2770}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.medium + std::string(" / ") + c.drive);
+        QString description = QStringLiteral("r profiles=DVD+R medium=DVD+R");
+        if (*c.medium)
+            description += QStringLiteral(" medium-speeds=") + QString::fromLatin1(c.medium);
+        if (*c.drive)
+            description += QStringLiteral(" speeds=") + QString::fromLatin1(c.drive);
+        make(description);
+        const auto writer = writerAt(0);
+        EXPECT_EQ(writer->SupportedWriteSpeeds(), c.listed);
+        std::vector<int32_t> described;
+        for (const WriteSpeedDescriptor &d : writer->SupportedWriteSpeedDescriptors()) {
+            EXPECT_EQ(d.MediaType, MediaDvdPlusR);
+            EXPECT_FALSE(d.RotationTypeIsPureCAV);
+            described.push_back(d.WriteSpeed);
+        }
+        EXPECT_EQ(described, c.listed);
+    }
+}
+
+TEST_F(DiscMaster, EveryWriteIsLoggedWithTheSpeedAskedForAndWhatItLeft)
+{
+    make(QStringLiteral("r profiles=DVD+R medium=DVD+R medium-speeds=2770,11080,5540"));
+    const QString iso = makeIso(QStringLiteral("LOG"), 64);
+    const int64_t sectors = (QFileInfo(iso).size() + 2047) / 2048;
+    const auto writeAt = [&](int32_t speed, bool cancel) {
+        const auto writer = writerAt(0);
+        writer->SetWriteSpeed(speed, false);
+        const Recorded recorded = recordUpdates(*writer, [&](const DataWriterProgress &p) {
+            if (cancel && p.CurrentAction == WritingData)
+                writer->CancelWrite();
+        });
+        auto stream = imaging::createStreamOnFile(iso, imaging::StreamRead);
+        errorOf([&] { writer->Write(*stream); });
+    };
+    writeAt(6000, false);
+    writeAt(-1, true);
+
+    QFile log(folder(QStringLiteral("r")) + QStringLiteral("/writes.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
+    EXPECT_EQ(first.value(QStringLiteral("requestedSpeed")).toInt(), 6000);
+    EXPECT_EQ(first.value(QStringLiteral("speed")).toInt(), 5540); // the fastest not above the request
+    EXPECT_EQ(first.value(QStringLiteral("start")).toInt(), 0);
+    EXPECT_EQ(first.value(QStringLiteral("sectors")).toInt(), sectors);
+    EXPECT_EQ(first.value(QStringLiteral("written")).toInt(), sectors);
+    EXPECT_FALSE(first.value(QStringLiteral("closed")).toBool());
+    EXPECT_EQ(first.value(QStringLiteral("outcome")).toString(), QStringLiteral("completed"));
+    const QJsonObject second = QJsonDocument::fromJson(lines[1]).object();
+    EXPECT_EQ(second.value(QStringLiteral("requestedSpeed")).toInt(), -1);
+    EXPECT_EQ(second.value(QStringLiteral("speed")).toInt(), 11080);
+    EXPECT_EQ(second.value(QStringLiteral("start")).toInt(), sectors);
+    EXPECT_LT(second.value(QStringLiteral("written")).toInt(), sectors);
+    EXPECT_EQ(second.value(QStringLiteral("outcome")).toString(), QStringLiteral("stopped"));
 }
 
 TEST_F(DiscMaster, WrittenImageIsReadBackByXorrisoAndStaysWritten)
@@ -347,6 +418,147 @@ TEST_F(DiscMaster, AWriteFailingAtASectorKeepsWhatWasWritten)
     const QJsonObject medium = savedMedium(QStringLiteral("r"));
     EXPECT_EQ(medium.value(QStringLiteral("state")).toString(), QStringLiteral("appendable"));
     EXPECT_EQ(medium.value(QStringLiteral("sessions")).toArray()[0].toObject().value(QStringLiteral("blocks")).toInt(), 100);
+}
+
+// A session whose write never completed takes its sectors but is passed over:
+// the next session continues the last complete one.
+TEST_F(DiscMaster, AStoppedWriteLeavesADamagedSessionThatTheNextOnePassesOver)
+{
+    const QString first = makeIso(QStringLiteral("FIRST"), 64);
+    const int64_t firstSectors = (QFileInfo(first).size() + 2047) / 2048;
+    make(QStringLiteral("r profiles=DVD+R medium=DVD+R data=") + first);
+    {
+        const auto writer = writerAt(0);
+        const Recorded recorded = recordUpdates(*writer, [&](const DataWriterProgress &p) {
+            if (p.CurrentAction == WritingData)
+                writer->CancelWrite();
+        });
+        auto stream = imaging::createStreamOnFile(makeIso(QStringLiteral("STOPPED")), imaging::StreamRead);
+        ASSERT_EQ(errorOf([&] { writer->Write(*stream); }), E_IMAPI_REQUEST_CANCELLED);
+    }
+    const QJsonArray saved = savedMedium(QStringLiteral("r")).value(QStringLiteral("sessions")).toArray();
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_FALSE(saved[0].toObject().contains(QStringLiteral("damaged")));
+    EXPECT_TRUE(saved[1].toObject().value(QStringLiteral("damaged")).toBool());
+    const int64_t damagedEnd = saved[1].toObject().value(QStringLiteral("start")).toInteger() +
+                               saved[1].toObject().value(QStringLiteral("blocks")).toInteger();
+
+    const auto writer = writerAt(0);
+    const auto session = writer->MultisessionInterfaces().front();
+    EXPECT_FALSE(session->FirstDataSessionOnMedia());
+    EXPECT_EQ(session->StartAddressOfPreviousSession(), 0);
+    EXPECT_EQ(session->LastWrittenAddressOfPreviousSession(), firstSectors - 1);
+    EXPECT_EQ(session->NextWritableAddress(), damagedEnd);
+    QByteArray sector(2048, '\0');
+    EXPECT_EQ(errorOf([&] { session->ReadSectors(firstSectors, 1, sector.data()); }),
+              E_IMAPI_UNEXPECTED_RESPONSE_FROM_DEVICE);
+
+    writeFile(QStringLiteral("third/nouveau.txt"), "nouveau\n");
+    imaging::FileSystemImage image;
+    image.chooseImageDefaultsForMediaType(MediaDvdPlusR);
+    image.setFileSystemsToCreate(imaging::FsiFileSystemISO9660 | imaging::FsiFileSystemJoliet);
+    image.setMultisessionInterfaces(session->forImage());
+    image.importFileSystem();
+    image.root()->addTree(scratch(QStringLiteral("third")), false);
+    writer->Write(*image.createResultImage()->imageStream());
+    QString listing;
+    ASSERT_EQ(run(QStringLiteral("xorriso"), {"-load", "sbsector", QString::number(damagedEnd), "-indev",
+                                              folder(QStringLiteral("r")) + QStringLiteral("/medium.img"), "-find", "/",
+                                              "-exec", "lsdl"},
+                  &listing),
+              0)
+        << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QStringLiteral("/docs/readme.txt"))) << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QStringLiteral("/nouveau.txt"))) << qPrintable(listing);
+}
+
+// A medium holding only a damaged session has nothing to continue: its import fails.
+TEST_F(DiscMaster, AnImportFindsNothingInADamagedFirstSession)
+{
+    make(QStringLiteral("r profiles=DVD+R medium=DVD+R fault=Write:sector:100"));
+    auto stream = imaging::createStreamOnFile(makeIso(QStringLiteral("TORN")), imaging::StreamRead);
+    ASSERT_EQ(errorOf([&] { writerAt(0)->Write(*stream); }), E_IMAPI_LOSS_OF_STREAMING);
+    const auto session = writerAt(0)->MultisessionInterfaces().front();
+    EXPECT_TRUE(session->FirstDataSessionOnMedia());
+    imaging::FileSystemImage image;
+    image.setMultisessionInterfaces(session->forImage());
+    EXPECT_NE(errorOf([&] { image.importFileSystem(); }), 0);
+}
+
+// A writing process killed at any step leaves a medium whose state reads, whose
+// earlier sessions import, and on which the next write continues them all.
+TEST_F(DiscMaster, AWritingProcessKilledAtAnyStepLeavesAConsistentMedium)
+{
+    const QString first = makeIso(QStringLiteral("FIRST"), 600);
+    struct Point {
+        const char *name;
+        WriteAction action;
+        int count;
+        bool completed; // the killed write's session was recorded complete
+    };
+    const Point points[] = {{"before the first sector", ValidatingMedia, 1, false},
+                            {"half-way", WritingData, 3, false},
+                            {"after the last sector", Finalization, 1, false},
+                            {"once complete", Completed, 1, true}};
+    for (const Point &point : points) {
+        SCOPED_TRACE(point.name);
+        make(QStringLiteral("r profiles=DVD+R medium=DVD+R data=") + first);
+        const QString medium = folder(QStringLiteral("r")) + QStringLiteral("/medium.img");
+        // The image of a second session, written by another process that dies.
+        const auto sessionImage = [&](const QString &tree, const QString &path) {
+            imaging::FileSystemImage image;
+            image.chooseImageDefaultsForMediaType(MediaDvdPlusR);
+            image.setFileSystemsToCreate(imaging::FsiFileSystemISO9660 | imaging::FsiFileSystemJoliet);
+            image.setMultisessionInterfaces(writerAt(0)->MultisessionInterfaces().front()->forImage());
+            image.importFileSystem();
+            image.root()->addTree(scratch(tree), false);
+            const auto result = image.createResultImage();
+            auto target = imaging::createStreamOnFile(path, imaging::StreamCreateWrite);
+            result->imageStream()->copyTo(*target, result->imageStream()->size());
+        };
+        writeFile(QStringLiteral("second/deuxieme.txt"), QByteArray(900000, '2'));
+        const QString second = scratch(QStringLiteral("second.img"));
+        sessionImage(QStringLiteral("second"), second);
+
+        QProcess writing;
+        writing.start(QStringLiteral(EMULATED_WRITE),
+                      {QStringLiteral("0"), second, QString::number(point.action), QString::number(point.count)});
+        QByteArray said;
+        while (!said.contains("paused") && writing.waitForReadyRead(30000))
+            said += writing.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("paused")) << said.constData() << writing.readAllStandardError().constData();
+        writing.kill(); // SIGKILL: nothing of the process runs any more
+        ASSERT_TRUE(writing.waitForFinished());
+
+        // The state reads, and the earlier sessions import.
+        const auto writer = writerAt(0);
+        EXPECT_EQ(writer->CurrentMediaStatus(), MediaStatusAppendable | MediaStatusNonEmptySession);
+        const auto session = writer->MultisessionInterfaces().front();
+        EXPECT_EQ(session->StartAddressOfPreviousSession() != 0, point.completed);
+        imaging::FileSystemImage imported;
+        imported.setMultisessionInterfaces(session->forImage());
+        ASSERT_EQ(errorOf([&] { imported.importFileSystem(); }), 0);
+        EXPECT_EQ(errorOf([&] { imported.root()->item(QStringLiteral("docs/readme.txt")); }), 0);
+        EXPECT_EQ(errorOf([&] { imported.root()->item(QStringLiteral("deuxieme.txt")); }) == 0, point.completed);
+
+        // The next write succeeds and holds every earlier file.
+        writeFile(QStringLiteral("third/troisieme.txt"), "trois\n");
+        const QString third = scratch(QStringLiteral("third.img"));
+        sessionImage(QStringLiteral("third"), third);
+        const int32_t start = writerAt(0)->MultisessionInterfaces().front()->NextWritableAddress();
+        auto stream = imaging::createStreamOnFile(third, imaging::StreamRead);
+        ASSERT_EQ(errorOf([&] { writerAt(0)->Write(*stream); }), 0);
+        QString listing;
+        ASSERT_EQ(run(QStringLiteral("xorriso"),
+                      {"-load", "sbsector", QString::number(start), "-indev", medium, "-find", "/", "-exec", "lsdl"},
+                      &listing),
+                  0)
+            << qPrintable(listing);
+        EXPECT_TRUE(listing.contains(QStringLiteral("/docs/readme.txt"))) << qPrintable(listing);
+        EXPECT_TRUE(listing.contains(QStringLiteral("/big.bin"))) << qPrintable(listing);
+        EXPECT_TRUE(listing.contains(QStringLiteral("/troisieme.txt"))) << qPrintable(listing);
+        EXPECT_EQ(listing.contains(QStringLiteral("/deuxieme.txt")), point.completed) << qPrintable(listing);
+    }
 }
 
 TEST_F(DiscMaster, WritesThatCannotStartAreRefused)

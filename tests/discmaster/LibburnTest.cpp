@@ -158,6 +158,23 @@ TEST_F(Libburn, AFreshPseudoDriveHoldsABlankRandomlyWritableDisc)
     EXPECT_GT(sessions[0]->FreeSectorsOnMedia(), 0);
 }
 
+TEST_F(Libburn, APseudoDrivesSpeedsAreListedFastestFirstInEveryOrder)
+{
+    SavedVariable saved("DISCMASTER_LIBBURN_PSEUDO_SPEEDS");
+    EXPECT_TRUE(writerAt(0)->SupportedWriteSpeeds().empty()); // libburn lists none for a file
+    // Kilobytes per second as libburn lists a drive's: 4x, 8x and 16x of a DVD.
+    for (const char *order : {"5540,11080,22160", "22160,5540,11080", "11080,22160,5540,11080"}) {
+        SCOPED_TRACE(order);
+        qputenv("DISCMASTER_LIBBURN_PSEUDO_SPEEDS", order);
+        const auto writer = writerAt(0);
+        EXPECT_THAT(writer->SupportedWriteSpeeds(), ElementsAre(10820, 5410, 2705));
+        std::vector<int32_t> described;
+        for (const WriteSpeedDescriptor &d : writer->SupportedWriteSpeedDescriptors())
+            described.push_back(d.WriteSpeed);
+        EXPECT_THAT(described, ElementsAre(10820, 5410, 2705));
+    }
+}
+
 TEST_F(Libburn, WritesAnImageThatXorrisoReadsBack)
 {
     const QString iso = makeIso(QStringLiteral("GRAVURE"), 3000);

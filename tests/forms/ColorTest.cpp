@@ -1,3 +1,4 @@
+#include "platform/forms/Color.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/OleColor.h"
 
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform::runtime;
+using platform::forms::toOleColor;
+using platform::forms::toQColor;
 
 TEST(OleColor, RgbValuesKeepRedInTheLowByte)
 {

@@ -10,7 +10,10 @@
 
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,50 @@ TEST_F(ControlsTest, MouseCaptureHasOneHolderAtATime)
     Capture::take(first);
     Capture::release();
     EXPECT_EQ(Capture::holder(), 0);
+}
+
+// The capture routes the program's own mouse to the holder and never grabs the display's pointer.
+TEST_F(ControlsTest, TheCapturedMouseOfTheProgramsOtherWindowsGoesToTheHolder)
+{
+    Label &holder = form.add<Label>(QStringLiteral("EraseDiscbutton"));
+    holder.move(600, 600, 1500, 300); // 40, 40 pixels
+    Form other;
+    Label &elsewhere = other.add<Label>(QStringLiteral("Label1"));
+    form.show();
+    other.show();
+    std::vector<std::pair<QObject *, QPointF>> pressed;
+    struct Recorder final : QObject {
+        std::vector<std::pair<QObject *, QPointF>> &seen;
+        explicit Recorder(std::vector<std::pair<QObject *, QPointF>> &s) : seen(s) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress)
+                seen.emplace_back(watched, static_cast<QMouseEvent *>(event)->position());
+            return false;
+        }
+    } recorder(pressed);
+    holder.widget()->installEventFilter(&recorder);
+    elsewhere.widget()->installEventFilter(&recorder);
+    const auto press = [](QWidget *target, QPoint at) {
+        QMouseEvent event(QEvent::MouseButtonPress, at, target->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+
+    Capture::take(holder);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    press(elsewhere.widget(), QPoint(5, 5));
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(pressed[0].first, holder.widget());
+    EXPECT_EQ(pressed[0].second, holder.widget()->mapFromGlobal(elsewhere.widget()->mapToGlobal(QPointF(5, 5))));
+    press(holder.widget(), QPoint(3, 4)); // the holder's own mouse stays as it is
+    ASSERT_EQ(pressed.size(), 2u);
+    EXPECT_EQ(pressed[1], std::make_pair(static_cast<QObject *>(holder.widget()), QPointF(3, 4)));
+
+    Capture::release();
+    press(elsewhere.widget(), QPoint(5, 5));
+    ASSERT_EQ(pressed.size(), 3u);
+    EXPECT_EQ(pressed[2].first, elsewhere.widget());
 }
 
 TEST_F(ControlsTest, TheWorkAreaCanBeFixedForATaskBar)

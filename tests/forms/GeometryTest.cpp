@@ -66,6 +66,33 @@ TEST_F(GeometryTest, AWidgetMovedFromOutsideCarriesItsTwipsAlong)
     form.unload();
 }
 
+TEST_F(GeometryTest, TheClientAreaIsTheOuterSizeLessTheUsualFrame)
+{
+    struct Case {
+        int borderStyle;
+        QMargins frame;
+    };
+    for (const Case &c : {Case{vbBSNone, {}}, Case{vbFixedSingle, {3, 26, 3, 3}}, Case{vbFixedDialog, {3, 26, 3, 3}},
+                          Case{vbSizable, {4, 27, 4, 4}}, Case{vbFixedToolWindow, {3, 20, 3, 3}},
+                          Case{vbSizableToolWindow, {4, 21, 4, 4}}}) {
+        Form form;
+        form.setBorderStyle(c.borderStyle);
+        form.setClientSize(6900, 2490);
+        EXPECT_EQ(form.frameMetrics(), c.frame) << c.borderStyle;
+        EXPECT_EQ(form.width(), 6900 + 15 * (c.frame.left() + c.frame.right())) << c.borderStyle;
+        EXPECT_EQ(form.height(), 2490 + 15 * (c.frame.top() + c.frame.bottom())) << c.borderStyle;
+        EXPECT_EQ(form.scaleWidth(), 6900) << c.borderStyle;
+        EXPECT_EQ(form.scaleHeight(), 2490) << c.borderStyle;
+        EXPECT_EQ(form.widget()->size(), QSize(460, 166)) << c.borderStyle;
+        // A window manager's frame of another size changes nothing inside.
+        form.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.widget()->size(), QSize(460, 166)) << c.borderStyle;
+        EXPECT_EQ(form.scaleHeight(), 2490) << c.borderStyle;
+        form.unload();
+    }
+}
+
 TEST_F(GeometryTest, ParkedPagesStayVisibleOutOfView)
 {
     Pages form;
@@ -109,7 +136,11 @@ TEST_F(GeometryTest, FormGeometryAndScaleInPixels)
     const QRect area = centred.widget()->screen()->availableGeometry();
     QCoreApplication::processEvents(); // the frame arrives: the outer size stays as set
     const QRect frame = centred.widget()->frameGeometry();
-    EXPECT_EQ(frame.size(), QSize(296, 307));
+    // The client area is the outer size less a sizable window's usual frame,
+    // whatever frame the window system draws around it.
+    EXPECT_EQ(centred.frameMetrics(), QMargins(4, 27, 4, 4));
+    EXPECT_EQ(centred.widget()->size(), QSize(296 - 8, 307 - 31));
+    EXPECT_EQ(centred.scaleHeight(), (307 - 31) * 15);
     EXPECT_EQ(centred.width(), 4440);
     EXPECT_EQ(frame.topLeft(), QPoint(area.x() + (area.width() - 296) / 2, area.y() + (area.height() - 307) / 2));
     EXPECT_EQ(centred.left(), toTwipsX(centred.widget()->frameGeometry().x()));

@@ -204,3 +204,32 @@ TEST_F(ListViewTest, DroppedFilesReachTheHandlersWithThePointInTwips)
     EXPECT_EQ(dropped, (QStringList{"/home/u/a.txt", "/home/u/b"}));
     form.unload();
 }
+
+TEST_F(ListViewTest, ARefusedDragIsFollowedButCannotBeDropped)
+{
+    list.move(135, 540, 6990, 5010);
+    addFolder(QStringLiteral("Photos\\"));
+    list.setOleDropMode(vbOLEDropManual);
+    form.show();
+    std::vector<int> states;
+    int drops = 0;
+    list.onOLEDragOver = [&](DataObject &data, int &effect, int, int, double, double, int state) {
+        states.push_back(state);
+        EXPECT_FALSE(data.getFormat(vbCFFiles));
+        effect = vbDropEffectNone;
+    };
+    list.onOLEDragDrop = [&](DataObject &, int &, int, int, double, double) { ++drops; };
+
+    QMimeData mime;
+    mime.setText(QStringLiteral("du texte"));
+    QWidget *viewport = list.tree()->viewport();
+    const QPoint onRow = list.tree()->visualItemRect(list.tree()->topLevelItem(0)).center();
+    QDragEnterEvent enter(onRow, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted()); // the moves that follow still reach the handler
+    QDragMoveEvent over(onRow, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &over);
+    EXPECT_FALSE(over.isAccepted()); // no drop here
+    EXPECT_EQ(states, (std::vector<int>{vbEnter, vbOver}));
+    form.unload();
+}

@@ -1,9 +1,11 @@
 // Damaged and hostile images through the reader: errors, never a crash or a
 // hang. The valid images of this test are also the fuzz target's seeds
 // (written to $FSIMAGE_SEED_DIR when it is set).
+#include "HostileImages.h"
 #include "ImageTools.h"
 #include "fuzz/FuzzMedium.h"
 
+#include "platform/fsimage/FileSystemImage.h"
 #include "platform/fsimage/OnDisc.h"
 #include "platform/fsimage/Reader.h"
 #include "tests/support/TestEnvironment.h"
@@ -141,4 +143,67 @@ TEST_F(ReaderRobustnessTest, SizesBeyondTheMediumAreRefused)
     // a medium that ends before its structures do
     const Bytes udf = image(4);
     EXPECT_NE(readError(Bytes(udf.begin(), udf.begin() + 300 * 2048)), 0);
+}
+
+namespace {
+
+// The error a walk of the medium ends with (0 for none).
+int32_t walkError(hostile::SparseMedium &medium, const fsimage::ReadLimits &limits = {})
+{
+    try {
+        fsimage::readFileSystem(medium.reader(), 0, medium.blocks(), limits);
+    } catch (const fsimage::Error &e) {
+        return e.code();
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(ReaderRobustnessTest, NestedFoldersOverlappingEachOtherEndAfterAFewBlocks)
+{
+    // each of 70 levels claims 64 MiB over the levels below it: reading each
+    // whole, with every level's buffer kept, took gigabytes
+    hostile::SparseMedium medium = hostile::nestedOverlappingFolders(70);
+    EXPECT_EQ(walkError(medium), fsimage::errors::FileSystemReadConsistencyError);
+    EXPECT_LT(medium.bytesRead(), uint64_t(256) << 10);
+}
+
+TEST_F(ReaderRobustnessTest, ManyFoldersClaimingLargeSizesCostOnlyTheBlocksTheyUse)
+{
+    constexpr uint32_t Count = 3000;
+    const uint64_t rootBytes = (Count / 51 + 1) * 2048;
+    // a folder without even its own entries is damaged
+    hostile::SparseMedium bare = hostile::manyLargeEmptyFolders(Count, false);
+    EXPECT_EQ(walkError(bare), fsimage::errors::FileSystemReadConsistencyError);
+    EXPECT_LT(bare.bytesRead(), rootBytes + (64u << 10));
+
+    // well-formed starts: every folder is read, each for a few blocks, not its 64 MiB
+    hostile::SparseMedium dotted = hostile::manyLargeEmptyFolders(Count, true);
+    const fsimage::ReadTree tree = fsimage::readFileSystem(dotted.reader(), 0, dotted.blocks());
+    EXPECT_EQ(tree.root->children.size(), Count);
+    EXPECT_LT(dotted.bytesRead(), rootBytes + Count * 3 * 2048 + (64u << 10));
+
+    // and the whole walk has its budget: past it the medium is unreadable
+    hostile::SparseMedium again = hostile::manyLargeEmptyFolders(Count, true);
+    fsimage::ReadLimits limits;
+    limits.maxReadBytes = 2u << 20;
+    EXPECT_EQ(walkError(again, limits), fsimage::errors::FileSystemReadConsistencyError);
+    EXPECT_LE(again.bytesRead(), limits.maxReadBytes);
+}
+
+TEST_F(ReaderRobustnessTest, TheImportOfAHostileMediumEndsWithAClearError)
+{
+    // through the imaging objects, as an appendable disc's import goes
+    hostile::SparseMedium medium = hostile::nestedOverlappingFolders(70);
+    const fsimage::BlockReader read = medium.reader();
+    platform::imaging::FileSystemImage image;
+    image.setMultisessionInterfaces({0, uint32_t(medium.blocks()), 100000, [&](uint32_t lba, uint32_t count) {
+                                         const auto bytes = read(lba, count);
+                                         return std::vector<char>(bytes.begin(), bytes.end());
+                                     }});
+    const auto e = errorOf([&] { image.importFileSystem(); });
+    EXPECT_EQ(e.number(), fsimage::errors::FileSystemReadConsistencyError);
+    EXPECT_TRUE(e.description().contains(QStringLiteral("chevauchent"))) << e.what();
+    EXPECT_LT(medium.bytesRead(), uint64_t(256) << 10);
 }

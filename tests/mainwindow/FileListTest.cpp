@@ -9,9 +9,15 @@
 #include "platform/forms/Program.h"
 #include "platform/runtime/Dialogs.h"
 
+#include "tests/support/FormLayout.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +40,30 @@ void answerMakeDir(QString parent, QString name, bool ok = true)
         dialog.Text1->setText(name);
         (ok ? dialog.Command2 : dialog.Command1)->click();
     });
+}
+
+// Gives the calling process (a single-threaded child) a mount namespace of its
+// own, as root or as the root of a new user namespace; false when the system
+// allows neither.
+bool ownMountNamespace()
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid != 0 && ::unshare(CLONE_NEWUSER) != 0)
+        return false;
+    if (uid != 0) {
+        auto write = [](const char *file, const QByteArray &text) {
+            const int fd = ::open(file, O_WRONLY);
+            const bool done = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+            if (fd >= 0)
+                ::close(fd);
+            return done;
+        };
+        if (!write("/proc/self/setgroups", "deny") || !write("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+            !write("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return false;
+    }
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 } // namespace
@@ -223,6 +253,70 @@ TEST_F(ItemsTest, TheNewFolderDialogOffersTheFolderRowsAndRefusesABlankName)
     EXPECT_EQ(common::Dec::NewFolderName, QStringLiteral("Photos/New/x/"));
 }
 
+TEST_F(ItemsTest, NamesThatCannotBeFoldersAreRefusedAndTheDialogStaysOpen)
+{
+    struct Case {
+        QString name, message;
+    };
+    const QList<Case> refused{
+        {QStringLiteral(".."), QStringLiteral("« .. » ne peut pas être le nom d'un répertoire.")},
+        {QStringLiteral(".  "), QStringLiteral("« . » ne peut pas être le nom d'un répertoire.")},
+        {QStringLiteral("a/b"), QStringLiteral("Le nom d'un répertoire ne peut pas contenir « / ».")},
+        {QStringLiteral("/"), QStringLiteral("Le nom d'un répertoire ne peut pas contenir « / ».")},
+    };
+    for (const Case &c : refused)
+        responder.answerMessage(rt::vbOK, c.message);
+    forms::Program::setModalDriver([&](forms::Form &shown) {
+        auto &dialog = dynamic_cast<FrmMakeDir &>(shown);
+        for (const Case &c : refused) {
+            dialog.Text1->setText(c.name);
+            dialog.Command2->click();
+            EXPECT_TRUE(dialog.loaded()) << c.name.toStdString();
+            EXPECT_EQ(dialog.Text1->selLength(), c.name.size()) << "the name is selected for retyping";
+            EXPECT_EQ(common::Dec::NewFolderName, QString());
+        }
+        // Names that only look alike are folders like any other.
+        dialog.Text1->setText(QStringLiteral("...\\ .a"));
+        dialog.Command2->click();
+    });
+    {
+        FrmMakeDir dialog(ListFile);
+        dialog.show(forms::vbModal, &window);
+    }
+    ASSERT_EQ(responder.messages().size(), size_t(refused.size()));
+    EXPECT_TRUE(responder.unexpected().isEmpty()) << responder.unexpected().join(u'\n').toStdString();
+    EXPECT_EQ(responder.messages().front().style, rt::vbExclamation);
+    EXPECT_EQ(common::Dec::NewFolderName, QStringLiteral("...\\ .a/"));
+}
+
+TEST_F(ItemsTest, TheNewFolderDialogHoldsItsControlsAndOnlyACloseBox)
+{
+    bool seen = false;
+    forms::Program::setModalDriver([&](forms::Form &shown) {
+        seen = true;
+        EXPECT_EQ(shown.scaleWidth(), 6900);
+        EXPECT_EQ(shown.scaleHeight(), 2490);
+        EXPECT_EQ(testsupport::controlsOutside(shown), QStringList());
+        EXPECT_TRUE(shown.controlBox());
+        EXPECT_FALSE(shown.minButton());
+        EXPECT_FALSE(shown.maxButton());
+        const Qt::WindowFlags flags = shown.widget()->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        // The close box answers like "Annuler".
+        dynamic_cast<FrmMakeDir &>(shown).Text1->setText(QStringLiteral("x"));
+        shown.widget()->close();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shown.loaded());
+    });
+    {
+        FrmMakeDir dialog(ListFile);
+        dialog.show(forms::vbModal, &window);
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(common::Dec::NewFolderName, QString());
+}
+
 TEST_F(ItemsTest, PathHelpersOfTheList)
 {
     EXPECT_EQ(getFileNameOutofFilePath(QStringLiteral("/a/b.txt"), 0), QStringLiteral("/a/"));
@@ -252,13 +346,37 @@ TEST_F(ItemsTest, TheFolderIntakeListsTheVisibleEntriesAtTheRoot)
     writeFile(QStringLiteral("burn/.git/config"), "hidden folder");
     int resets = 0;
     QString folder = scratch(QStringLiteral("burn")) + QStringLiteral("  ");
-    EXPECT_TRUE(list->LoadFolderContent(folder, [&] { ++resets; SpaceUsedOnMedia = 0; }));
+    EXPECT_TRUE(LoadFolderContent(*list, folder, [&] { ++resets; SpaceUsedOnMedia = 0; }));
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(folder, scratch(QStringLiteral("burn/"))) << "trimmed, with its separator, in the caller's variable";
     ASSERT_EQ(rows(), 2);
     EXPECT_EQ(row(1), QStringLiteral("Sub/|FD|") + common::SizeText(7.0) + QStringLiteral("|Dossier|") + folder + QStringLiteral("Sub/|Sub/|7"));
     EXPECT_EQ(row(2), QStringLiteral("one.txt|F3|") + common::SizeText(1.0) + QStringLiteral("|Fichier|") + folder + QStringLiteral("one.txt|one.txt|1"));
     EXPECT_EQ(SpaceUsedOnMedia, 8);
+}
+
+TEST_F(ItemsTest, AMountPointInsideTheFolderIsListedAsAFolderWithoutAQuestion)
+{
+    // Only the folder chosen to burn can be a whole disk: what lies in it is
+    // content, whatever file system holds it ("/dev" holds "/dev/pts").
+    writeFile(QStringLiteral("burn/one.txt"), "1");
+    QDir().mkpath(scratch(QStringLiteral("burn/disque")));
+    const QByteArray mountPoint = QFile::encodeName(scratch(QStringLiteral("burn/disque")));
+    EXPECT_EXIT(
+        {
+            if (!ownMountNamespace() || ::mount("none", mountPoint.constData(), "tmpfs", 0, "size=1m") != 0)
+                ::_exit(3);
+            writeFile(QStringLiteral("burn/disque/deux.txt"), "22");
+            if (!isDriveRoot(QString::fromUtf8(mountPoint)))
+                ::_exit(4);
+            QString folder = scratch(QStringLiteral("burn"));
+            const bool listed = LoadFolderContent(*list, folder, [] { SpaceUsedOnMedia = 0; });
+            const bool asked = !responder.messages().empty();
+            const bool rowed = rows() == 2 && ListFile.listItems().item(1).text() == QLatin1String("disque/") &&
+                               SpaceUsedOnMedia == 3;
+            ::_exit(listed && !asked && rowed ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ItemsTest, AFolderWithNothingToBurnOrThatCannotBeReadIsRefused)
@@ -278,7 +396,7 @@ TEST_F(ItemsTest, AFolderWithNothingToBurnOrThatCannotBeReadIsRefused)
     for (Case &c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         responder.answerMessage(rt::vbOK, c.message);
-        EXPECT_FALSE(list->LoadFolderContent(c.folder, [] { SpaceUsedOnMedia = 0; }));
+        EXPECT_FALSE(LoadFolderContent(*list, c.folder, [] { SpaceUsedOnMedia = 0; }));
         EXPECT_EQ(responder.messages().back().style, rt::vbCritical | rt::vbSystemModal);
         EXPECT_EQ(responder.messages().back().title, QStringLiteral("Dunmarel"));
     }
@@ -293,7 +411,7 @@ TEST_F(ItemsTest, AFolderWithNothingToBurnOrThatCannotBeReadIsRefused)
             if (::geteuid() == 0 && ::setuid(65534) != 0)
                 ::_exit(3);
             QString folder = locked;
-            const bool listed = list->LoadFolderContent(folder, [] { SpaceUsedOnMedia = 0; });
+            const bool listed = LoadFolderContent(*list, folder, [] { SpaceUsedOnMedia = 0; });
             const auto &asked = responder.messages();
             ::_exit(!listed && !asked.empty() && asked.back().prompt == unreadable ? 0 : 1);
         },
@@ -323,4 +441,21 @@ TEST_F(ItemsTest, TheFileManagerIsOpenedOnTheHomeFolderWithAnArgumentVector)
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(opened.readAll()), QStringLiteral("1|") + home + QLatin1Char('|'));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
+}
+
+TEST_F(ItemsTest, WithoutAFileManagerOpenerTheUserIsToldSo)
+{
+    // A search path that holds no opener at all.
+    const QString bin = scratch(QStringLiteral("empty-bin"));
+    QDir().mkpath(bin);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    responder.answerMessage(rt::vbOK, QStringLiteral("gestionnaire de fichiers"));
+    FileList::openFileManager();
+    qputenv("PATH", savedPath);
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(responder.messages()[0].prompt, QStringLiteral("Impossible d'ouvrir le gestionnaire de fichiers : le programme "
+                                                             "xdg-open est introuvable (paquet xdg-utils)."));
+    EXPECT_EQ(responder.messages()[0].style, rt::vbExclamation);
+    EXPECT_EQ(responder.messages()[0].title, QStringLiteral("Dunmarel"));
 }

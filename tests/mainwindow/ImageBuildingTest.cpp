@@ -239,7 +239,7 @@ TEST_F(ImageBuildingTest, NamesThatDifferOnlyByLetterCaseAllReachTheDisc)
     writeFile(QStringLiteral("burn/Album/x.txt"), "x");
     writeFile(QStringLiteral("burn/album/y.txt"), "y");
     QString folder = scratch(QStringLiteral("burn"));
-    ASSERT_TRUE(list->LoadFolderContent(folder, [] { Dec::SpaceUsedOnMedia = 0; }));
+    ASSERT_TRUE(LoadFolderContent(*list, folder, [] { Dec::SpaceUsedOnMedia = 0; }));
     EXPECT_EQ(rows(), 4);
     EXPECT_EQ(Dec::SpaceUsedOnMedia, 12);
     Dec::MediaType = 6;

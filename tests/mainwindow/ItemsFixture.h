@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mainwindow/FileList.h"
+#include "mainwindow/FolderIntake.h"
 #include "mainwindow/ImageBuilding.h"
 
 #include "common/Dec.h"

@@ -4,7 +4,7 @@
 #include "EmulationFixture.h"
 #include "tests/fsimage/ImageTools.h"
 
-#include "mainwindow/FrmMain.h"
+#include "mainwindow/FrmMainFolder.h"
 #include "mainwindow/FrmMakeDir.h"
 
 #include "common/Dec.h"
@@ -44,8 +44,7 @@ protected:
         writeFile(QStringLiteral("folder/.hidden"), "not listed");
         writeFile(QStringLiteral("extra/more.txt"), "more");
         make(BlankDvd);
-        window = std::make_unique<FrmMain>(dunmarelBuild(), QLatin1Char('"') + scratch(QStringLiteral("folder")) +
-                                                                QLatin1Char('"'));
+        window = std::make_unique<FrmMainFolder>(QStringList{scratch(QStringLiteral("folder"))});
         forms::Program::runHandler([&] { window->show(); });
     }
     ~ListPage() override

@@ -2,7 +2,7 @@
 // emulated recorders, the user's answers are scripted and the clock is virtual.
 #include "EmulationFixture.h"
 
-#include "mainwindow/FrmMain.h"
+#include "mainwindow/FrmMainFolder.h"
 
 #include "progressbars/Qorv7CalcProgressBar.h"
 
@@ -10,8 +10,14 @@
 #include "common/SizeAndPaths.h"
 
 #include "platform/runtime/App.h"
+#include "platform/settings/Registry.h"
 #include "platform/settings/Settings.h"
 
+#include "tests/support/FormLayout.h"
+
+#include "tests/shelldialogs/ScriptedFolderBrowser.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -55,14 +61,14 @@ protected:
 
     QString folder() const { return scratch(QStringLiteral("folder")); }
 
-    // Starts the program on `commandLine` as its main does.
-    FrmMain &start(const QString &commandLine)
+    // Starts the program on `arguments` as its main does.
+    FrmMainFolder &start(const QStringList &arguments)
     {
-        window = std::make_unique<FrmMain>(dunmarelBuild(), commandLine);
+        window = std::make_unique<FrmMainFolder>(arguments);
         platform::forms::Program::runHandler([&] { window->show(); });
         return *window;
     }
-    FrmMain &startOnFolder() { return start(QLatin1Char('"') + folder() + QStringLiteral("\" -n Mon disque")); }
+    FrmMainFolder &startOnFolder() { return start({folder(), QStringLiteral("-n"), QStringLiteral("Mon"), QStringLiteral("disque")}); }
 
     // Presses "Insérer un disque vierge", answering the request for a disc.
     void detect()
@@ -89,14 +95,14 @@ protected:
         QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(tab == 1 ? 100 : 205, 16));
     }
 
-    std::unique_ptr<FrmMain> window;
+    std::unique_ptr<FrmMainFolder> window;
     int beeps = 0;
 };
 
 TEST_F(MainWindow, StartsOnTheDiscFormatPageWithTheFolderListed)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     ASSERT_TRUE(w.loaded());
     EXPECT_EQ(w.caption(), QStringLiteral("Dunmarel"));
     EXPECT_EQ(w.lblDossier->caption(), QStringLiteral("Gravure du contenu du dossier :\r\nfolder"));
@@ -119,7 +125,7 @@ TEST_F(MainWindow, FilesOfOneTypeShareOneIcon)
     make(BlankDvd);
     writeFile(QStringLiteral("folder/second.txt"), "12");
     writeFile(QStringLiteral("folder/sub/inner.txt"), "123");
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     auto &rows = w.ListFile->listItems();
     ASSERT_EQ(rows.count(), 3);
     EXPECT_EQ(rows.item(1).text(), QStringLiteral("sub/")); // folders first
@@ -137,28 +143,92 @@ TEST_F(MainWindow, FilesOfOneTypeShareOneIcon)
 TEST_F(MainWindow, ADiscNameLongerThan32CharactersIsCut)
 {
     make(BlankDvd);
-    FrmMain &w = start(QLatin1Char('"') + folder() + QStringLiteral("\" -n ") + QString(40, QLatin1Char('d')));
+    FrmMainFolder &w = start({folder(), QStringLiteral("-n"), QString(40, QLatin1Char('d'))});
     EXPECT_EQ(w.DiscName->text(), QString(32, QLatin1Char('d')));
 }
 
-TEST_F(MainWindow, WithoutAFolderTheChooserOpensAndCancellingEndsQuietly)
+// Starts without a folder: the folder picker opens, and the user chooses or cancels in it.
+class FolderPicker : public MainWindow {
+protected:
+    FolderPicker()
+    {
+        qputenv("HOME", QFile::encodeName(scratch(QStringLiteral("maison"))));
+        QDir().mkpath(documents());
+        make(BlankDvd);
+    }
+    ~FolderPicker() override { qputenv("HOME", savedHome_); }
+
+    QString documents() const { return scratch(QStringLiteral("maison/Documents")); }
+    void userChooses(const QString &chosen)
+    {
+        browser.user = [chosen](testsupport::ScriptedFolderBrowser &b) {
+            b.select(chosen);
+            return b.choose();
+        };
+    }
+    QString lastDir()
+    {
+        namespace settings = platform::settings;
+        settings::RegistryKey key;
+        settings::RegistryValue value;
+        if (settings::RegistryKey::open(settings::Hive::CurrentUser, QStringLiteral("SOFTWARE\\Dunmarel\\Settings\\Data"),
+                                        key) != settings::RegistrySuccess ||
+            key.queryValue(QStringLiteral("LastDir"), value) != settings::RegistrySuccess)
+            return QStringLiteral("(rien)");
+        return value.data;
+    }
+
+    testsupport::ScriptedFolderBrowser browser;
+
+private:
+    QByteArray savedHome_ = qgetenv("HOME");
+};
+
+TEST_F(FolderPicker, CancellingEndsQuietlyAndRemembersNothing)
 {
-    make(BlankDvd);
-    responder.answerFileDialog(std::nullopt);
-    FrmMain &w = start({});
-    EXPECT_EQ(responder.fileDialogs().size(), 1u);
+    FrmMainFolder &w = start({});
+    EXPECT_EQ(browser.showings, 1);
     EXPECT_TRUE(responder.messages().empty());
+    EXPECT_TRUE(responder.fileDialogs().empty()) << "the picker is the shell's browser";
     EXPECT_FALSE(w.loaded());
     EXPECT_FALSE(w.shown());
+    EXPECT_EQ(lastDir(), QStringLiteral("(rien)"));
 }
 
-TEST_F(MainWindow, AFolderChosenInTheChooserIsBurnt)
+TEST_F(FolderPicker, TheFirstStartOpensOnDocumentsAndTheChoiceIsListedAndRemembered)
 {
-    make(BlankDvd);
-    responder.answerFileDialog(QStringList{folder()});
-    FrmMain &w = start({});
+    userChooses(folder());
+    FrmMainFolder &w = start({});
+    EXPECT_EQ(browser.caption, QStringLiteral("Sélectionnez un dossier à Graver"));
+    EXPECT_EQ(browser.flags, 0x340u);
+    EXPECT_EQ(browser.setSelections.value(0), documents()) << "the browser opens on Documents";
     ASSERT_TRUE(w.loaded());
     EXPECT_EQ(w.DiscName->text(), QStringLiteral("folder"));
+    EXPECT_EQ(w.ListFile->listItems().count(), 1);
+    EXPECT_EQ(lastDir(), folder());
+
+    window.reset();
+    browser.setSelections.clear();
+    browser.user = {};
+    start({});
+    EXPECT_EQ(browser.setSelections.value(0), folder()) << "the next start opens on the last folder";
+    EXPECT_EQ(lastDir(), folder()) << "a cancel leaves the last folder";
+}
+
+TEST_F(FolderPicker, AnUnreadableLastFolderOpensTheBrowserOnDocuments)
+{
+    namespace settings = platform::settings;
+    settings::RegistryKey key;
+    ASSERT_EQ(settings::RegistryKey::create(settings::Hive::CurrentUser,
+                                            QStringLiteral("SOFTWARE\\Dunmarel\\Settings\\Data"), key),
+              settings::RegistrySuccess);
+    ASSERT_EQ(key.setValue(QStringLiteral("LastDir"), {settings::REG_DWORD, QStringLiteral("7")}),
+              settings::RegistrySuccess);
+    key.close();
+    userChooses(folder());
+    FrmMain &w = start({});
+    EXPECT_EQ(browser.setSelections.value(0), documents());
+    EXPECT_TRUE(w.loaded());
 }
 
 TEST_F(MainWindow, AnEmptyFolderEndsTheProgramWithItsMessage)
@@ -166,7 +236,7 @@ TEST_F(MainWindow, AnEmptyFolderEndsTheProgramWithItsMessage)
     make(BlankDvd);
     QDir().mkpath(scratch(QStringLiteral("empty/sub")));
     responder.answerMessage(rt::vbOK, QStringLiteral("vide ou n'existe pas"));
-    FrmMain &w = start(scratch(QStringLiteral("empty")));
+    FrmMainFolder &w = start({scratch(QStringLiteral("empty"))});
     EXPECT_FALSE(w.loaded());
     EXPECT_EQ(lastMessage().style, 4112);
 }
@@ -174,7 +244,7 @@ TEST_F(MainWindow, AnEmptyFolderEndsTheProgramWithItsMessage)
 TEST_F(MainWindow, NoRecorderShowsTheMessageOnceAndEnds)
 {
     responder.answerMessage(rt::vbOK, NoRecorder);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     ASSERT_EQ(responder.messages().size(), 1u);
     EXPECT_EQ(lastMessage().prompt, NoRecorder);
     EXPECT_EQ(lastMessage().style, rt::vbExclamation);
@@ -188,7 +258,7 @@ TEST_F(MainWindow, TheSavedRecorderIsChosenAgain)
     make(QStringLiteral("b vendor=TWO product=Second paths=/media/b profiles=CD-R,DVD+R"));
     platform::settings::SaveSetting(QStringLiteral("Dunmarel"), QStringLiteral("Drive"), QStringLiteral("Default"),
                                     QStringLiteral("TWO:Second (/media/b)"));
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     EXPECT_EQ(w.Combo1->listCount(), 2);
     EXPECT_EQ(w.Combo1->listIndex(), 1);
     EXPECT_EQ(Dec::RecorderIndex, 1);
@@ -205,7 +275,7 @@ TEST_F(MainWindow, ASavedRecorderNoLongerPresentGivesWayToTheFirst)
     make(QStringLiteral("a vendor=ONE product=First paths=/media/a profiles=CD-R"));
     platform::settings::SaveSetting(QStringLiteral("Dunmarel"), QStringLiteral("Drive"), QStringLiteral("Default"),
                                     QStringLiteral("GONE:Away (/media/z)"));
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     EXPECT_EQ(w.Combo1->listIndex(), 0);
     EXPECT_EQ(platform::settings::GetSetting(QStringLiteral("Dunmarel"), QStringLiteral("Drive"), QStringLiteral("Default")),
               QStringLiteral("ONE:First (/media/a)"));
@@ -214,7 +284,7 @@ TEST_F(MainWindow, ASavedRecorderNoLongerPresentGivesWayToTheFirst)
 TEST_F(MainWindow, NextAndPreviousWrapOnTheTwoTabs)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     w.NextButton->click();
     EXPECT_EQ(w.selectedTab(), 2);
     EXPECT_EQ(top(w.RootContainer1(3)), PageInView);
@@ -232,7 +302,7 @@ TEST_F(MainWindow, NextAndPreviousWrapOnTheTwoTabs)
 TEST_F(MainWindow, TheBurnDataPagesBeepAtBothEnds)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     ASSERT_EQ(BurnDataMode, 1);
     w.PreviousButton->click();
@@ -266,7 +336,7 @@ TEST_F(MainWindow, TheBurnDataPagesBeepAtBothEnds)
 TEST_F(MainWindow, AfterASuccessfulBurnTheRoundButtonEndsFromAnyPage)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     w.QorSuivant->click();
     Dec::BurnSucceeded = true;
@@ -277,7 +347,7 @@ TEST_F(MainWindow, AfterASuccessfulBurnTheRoundButtonEndsFromAnyPage)
 TEST_F(MainWindow, TheCloseBoxEndsWithoutAQuestion)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     EXPECT_TRUE(w.unload(platform::forms::vbFormControlMenu));
     EXPECT_FALSE(w.loaded());
     EXPECT_TRUE(responder.messages().empty());
@@ -286,7 +356,7 @@ TEST_F(MainWindow, TheCloseBoxEndsWithoutAQuestion)
 TEST_F(MainWindow, ATabClickOnABurnDataPageIsUndoneEveryTime)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     ASSERT_EQ(BurnDataMode, 1);
     for (int click = 0; click < 3; ++click) {
@@ -300,7 +370,7 @@ TEST_F(MainWindow, ATabClickOnABurnDataPageIsUndoneEveryTime)
 TEST_F(MainWindow, ATabClickOnTheTabPagesParksEveryBurnDataPage)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     w.BurnDataContainer1(1).setTop(PageInView);
     clickTab(2);
     EXPECT_EQ(w.selectedTab(), 2);
@@ -311,7 +381,7 @@ TEST_F(MainWindow, ATabClickOnTheTabPagesParksEveryBurnDataPage)
 TEST_F(MainWindow, ABlankDvdIsDetected)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     const double free = Dec::FreeSpaceOnMedia.toDouble();
     EXPECT_GT(free, 4e9);
@@ -320,10 +390,10 @@ TEST_F(MainWindow, ABlankDvdIsDetected)
     EXPECT_EQ(Dec::MediaCapacity, free);
     EXPECT_EQ(w.Label10->caption(), common::SizeTextMoGo(free));
     EXPECT_EQ(Dec::DiscType, Dec::Dvd);
-    EXPECT_EQ(Dec::MediaType, 6);
+    EXPECT_EQ(Dec::MediaType, 0); // the burn derives the medium it asks for from the detected disc
     ASSERT_EQ(w.Combo2(2).listCount(), 2);
-    EXPECT_EQ(w.Combo2(2).list(0), QStringLiteral("4x"));
-    EXPECT_EQ(w.Combo2(2).list(1), QStringLiteral("8x"));
+    EXPECT_EQ(w.Combo2(2).list(0), QStringLiteral("8x")); // fastest first, and chosen
+    EXPECT_EQ(w.Combo2(2).list(1), QStringLiteral("4x"));
     EXPECT_EQ(w.Combo2(2).listIndex(), 0);
     EXPECT_EQ(w.Combo2(1).text(), QStringLiteral("Joliet"));
     EXPECT_FALSE(w.Combo2(0).enabled());
@@ -337,10 +407,28 @@ TEST_F(MainWindow, ABlankDvdIsDetected)
     EXPECT_FALSE(w.Qorv7BarWait1->visible());
 }
 
+TEST_F(MainWindow, EveryControlInViewLiesInsideTheWindowOnEveryPage)
+{
+    make(BlankDvd);
+    FrmMainFolder &w = startOnFolder();
+    EXPECT_EQ(w.scaleWidth(), 10755);
+    EXPECT_EQ(w.scaleHeight(), 7605);
+    EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << "disc-format page";
+    w.NextButton->click();
+    EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << "options page";
+    w.PreviousButton->click();
+    detect();
+    ASSERT_EQ(BurnDataMode, 1);
+    for (const char *page : {"burn settings", "list", "burn"}) {
+        EXPECT_EQ(testsupport::controlsOutside(w), QStringList()) << page;
+        w.NextButton->click();
+    }
+}
+
 struct Detected {
     const char *name;
     const char *description;
-    int16_t discType, mediaType;
+    int16_t discType;
     const char *dataMode, *fileSystem;
     bool dataModeEnabled, fileSystemEnabled;
     int multiSession; // the option chosen
@@ -348,15 +436,15 @@ struct Detected {
 
 class MainWindowDetection : public MainWindow, public testing::WithParamInterface<Detected> {};
 
-// Each family of media sets its disc type, the medium a burn asks for and the image's choices.
+// Each family of media sets its disc type and the image's choices; the medium a burn asks for stays to be derived.
 TEST_P(MainWindowDetection, SetsTheFamilysChoices)
 {
     const Detected &d = GetParam();
     make(QString::fromUtf8(d.description));
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     EXPECT_EQ(Dec::DiscType, d.discType);
-    EXPECT_EQ(Dec::MediaType, d.mediaType);
+    EXPECT_EQ(Dec::MediaType, 0);
     EXPECT_EQ(w.Combo2(0).text(), QString::fromUtf8(d.dataMode));
     EXPECT_EQ(w.Combo2(0).enabled(), d.dataModeEnabled);
     EXPECT_EQ(w.Combo2(1).text(), QString::fromUtf8(d.fileSystem));
@@ -367,14 +455,14 @@ TEST_P(MainWindowDetection, SetsTheFamilysChoices)
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, MainWindowDetection,
-    testing::Values(Detected{"BlankCd", "r profiles=CD-R medium=CD-R", 2, 2, "Mode 2 / XA", "Joliet", true, true, 0},
-                    Detected{"BlankBluRay", "r profiles=BD-R medium=BD-R", 0, 18, "Mode 1", "UDF", false, false, 0}),
+    testing::Values(Detected{"BlankCd", "r profiles=CD-R medium=CD-R", 2, "Mode 2 / XA", "Joliet", true, true, 0},
+                    Detected{"BlankBluRay", "r profiles=BD-R medium=BD-R", 0, "Mode 1", "UDF", false, false, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, AGreyFormatButtonIgnoresItsClick)
 {
     make(QStringLiteral("r profiles=CD-R medium=CD-R"));
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     ASSERT_TRUE(w.QorvKnob2(0).grey());
     Dec::DiscType = Dec::Cd;
     w.QorvKnob2(0).click();
@@ -394,7 +482,7 @@ class MainWindowRefusal : public MainWindow, public testing::WithParamInterface<
 TEST_P(MainWindowRefusal, StaysOnTheDiscFormatPage)
 {
     make(QString::fromUtf8(GetParam().description));
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     const QString capacity = w.Label10->caption();
     if (GetParam().asksForDisc)
         responder.answerMessage(rt::vbOK, InsertDisc);
@@ -419,7 +507,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowRefusal,
 TEST_F(MainWindow, WhileADetectionRunsTheWindowStaysAndNoOtherOperationStarts)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     bool closed = true;
     responder.answerMessage(rt::vbOK, InsertDisc, [&] {
         closed = w.unload(platform::forms::vbFormControlMenu);
@@ -436,7 +524,7 @@ TEST_F(MainWindow, WhileADetectionRunsTheWindowStaysAndNoOtherOperationStarts)
 TEST_F(MainWindow, DecliningToInsertADiscIsASilentRefusal)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     responder.answerMessage(rt::vbCancel, InsertDisc);
     w.QorvKnob2(3).click();
     EXPECT_EQ(responder.messages().size(), 1u);
@@ -450,7 +538,7 @@ TEST_F(MainWindow, AFolderLargerThanTheDiscIsRefused)
     QFile big(scratch(QStringLiteral("folder/big.img")));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(5000000000));
     big.close();
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     responder.answerMessage(rt::vbOK, InsertDisc);
     responder.answerMessage(rt::vbOK, TooSmall);
     w.QorvKnob2(3).click();
@@ -478,7 +566,7 @@ struct GaugeCase {
 TEST_F(MainWindow, TheGaugePutsTheCapacityAtNinetyPercent)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     for (const GaugeCase &c : {GaugeCase{640000000, 576000000, 81}, GaugeCase{640000000, 640000000, 90},
                                GaugeCase{640000000, 704000000, 99}, GaugeCase{640000000, 1280000000, 100},
                                GaugeCase{0, 0, 0}, GaugeCase{0, 10, 100}}) {
@@ -495,7 +583,7 @@ TEST_F(MainWindow, TheGaugePutsTheCapacityAtNinetyPercent)
 TEST_F(MainWindow, TheDvdOptionsSetCapacityAndMediumType)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     Dec::DiscType = Dec::Dvd;
     w.QorvKnob2(1).setBackColor(platform::outside::knobActiveColor);
     w.QorvKnob2(1).click();
@@ -514,7 +602,7 @@ TEST_F(MainWindow, TheDvdOptionsSetCapacityAndMediumType)
 TEST_F(MainWindow, TheLogSeparatesLinesWithCrLf)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     w.ShowLog(QStringLiteral("un"));
     w.ShowLog({});
     w.ShowLog(QStringLiteral("deux"));
@@ -528,7 +616,7 @@ TEST_F(MainWindow, TheLogSeparatesLinesWithCrLf)
 TEST_F(MainWindow, TheFilesButtonLaysTheListOverTheSettings)
 {
     make(BlankDvd);
-    FrmMain &w = startOnFolder();
+    FrmMainFolder &w = startOnFolder();
     detect();
     w.QorFichiers->click();
     EXPECT_EQ(top(w.BurnDataContainer1(1)), PageInView);

@@ -16,13 +16,16 @@
 #include "platform/forms/Capture.h"
 #include "platform/runtime/App.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTimer>
 
 #include <memory>
+#include <sys/stat.h>
 
 // Texts as texts in failure messages.
 void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
@@ -45,7 +48,7 @@ const QString EraseFailed = QStringLiteral("Erreur au cours de la procédure d'e
 
 class Writes : public WriteScenarioFixture {
 protected:
-    Writes() : WriteScenarioFixture(dunmarelBuild())
+    Writes() : WriteScenarioFixture(dunmarel())
     {
         writeFile(QStringLiteral("folder/notes.txt"), QByteArray(1500, 'x'));
         writeFile(QStringLiteral("folder/Photos/ete.txt"), QByteArray(70000, 'e'));
@@ -53,7 +56,7 @@ protected:
 
     FrmMain &start()
     {
-        return startWith(QLatin1Char('"') + scratch(QStringLiteral("folder")) + QStringLiteral("\" -n Mon disque"));
+        return startWith({scratch(QStringLiteral("folder")), QStringLiteral("-n"), QStringLiteral("Mon disque")});
     }
 
     QStringList log() const { return window->LogTxtBox->text().split(QStringLiteral("\r\n")); }
@@ -92,26 +95,18 @@ protected:
         });
     }
 
-    // The user presses the cancel window's button; returns once the main window saw it.
+    // The cancel window's item turns "Undo", as its button makes it (the button
+    // itself is pressed through the X server in the cancel window's own tests);
+    // returns once the main window saw it.
     void pressCancelWindow()
     {
         trial.setLinkMode(0);
         trial.setLinkTopic(QStringLiteral("Haltrix|Undo"));
-        trial.setLinkItem(QStringLiteral("Essai"));
+        trial.setLinkItem(QStringLiteral("Commande"));
+        trial.setLinkProcess(window->cancelWindowProcess());
         trial.setLinkMode(1);
-        trial.linkPoke(QStringLiteral("[Click]"));
+        trial.linkPoke(QStringLiteral("Undo"));
         EXPECT_TRUE(ddetesting::pumpUntil([this] { return window->DDETool->text() == QLatin1String("Undo"); }));
-    }
-
-    // Whether no cancel window answers any more.
-    bool cancelWindowGone()
-    {
-        platform::dde::DdeClientLink probe;
-        probe.setLinkTopic(QStringLiteral("Haltrix|Undo"));
-        probe.setLinkItem(QStringLiteral("Commande"));
-        probe.setLinkTimeout(1);
-        return ddetesting::pumpUntil([&] { return !rt::ignoreFailure([&] { probe.setLinkMode(1); probe.setLinkMode(0); }); },
-                                     200);
     }
 
     // Whether another client can take the recorder now.
@@ -138,13 +133,17 @@ protected:
         responder.answerMessage(rt::vbOK, InsertDisc);
         window->QorvKnob2(3).click();
         ASSERT_EQ(Dec::BurnDataMode, 1);
-        window->QorSuivant->click();
+        folderWindow().QorSuivant->click();
     }
-    // Presses "Graver", the recorder asking for the disc once.
-    void burn()
+    // Presses "Graver" after a detection: the detected disc is taken as it is, nobody
+    // is asked for a disc (a question would fail the test).
+    void burn() { window->BurnButton(0).click(); }
+    // The user puts the next disc of the queue in without being asked, as with the drive's own button.
+    void swapDisc()
     {
-        responder.answerMessage(rt::vbOK, InsertDisc);
-        window->BurnButton(0).click();
+        const auto recorder = recorderAt(0);
+        recorder->EjectMedia();
+        recorder->CloseTray();
     }
     // Whether `lines` appear in the log in this order (others may lie between).
     ::testing::AssertionResult loggedInOrder(const QStringList &lines) const
@@ -279,6 +278,121 @@ TEST_F(Writes, AMissingCancelButtonProgramFailsTheBurnBeforeAnythingIsWritten)
     EXPECT_EQ(platform::forms::Capture::holder(), 0);
 }
 
+// Another cancel window of the same user, started by hand before the burn: the
+// burn links to its own window only, and the stray one never hears its "Quit".
+TEST_F(Writes, AStrayCancelWindowOfTheSameUserIsNeitherLinkedNorToldToQuit)
+{
+    QProcess stray;
+    stray.setProcessChannelMode(QProcess::ForwardedChannels);
+    stray.start(rt::App::path() + QStringLiteral("/System/Haltrix.sys"), {});
+    ASSERT_TRUE(stray.waitForStarted());
+    platform::dde::DdeClientLink strayLink;
+    QStringList strayReceived;
+    strayLink.setOnData([&](const QString &text) { strayReceived << text; });
+    strayLink.setLinkTopic(QStringLiteral("Haltrix|Undo"));
+    strayLink.setLinkItem(QStringLiteral("Commande"));
+    strayLink.setLinkProcess(stray.processId());
+    strayLink.setLinkMode(1);
+
+    // Each burn's closing of the tray brings a new blank disc.
+    make(BlankDvd + QStringLiteral(" then medium=DVD+R then medium=DVD+R"));
+    const QString iso = makeIso();
+    FrmMain &w = start();
+    burnIso(iso); // to its end
+    ASSERT_EQ(log().last(), Succeeded);
+    whenLogged(QStringLiteral("Gravure en cours..."), [&] { pressCancelWindow(); });
+    burnIso(iso); // stopped from its own cancel window
+    ASSERT_EQ(log().last(), QStringLiteral("Annulation de la gravure par l'utilisateur"));
+
+    EXPECT_EQ(cancelWindows.size(), 2u);
+    EXPECT_FALSE(cancelWindows.count(stray.processId()));
+    EXPECT_TRUE(cancelWindowGone());
+    ddetesting::pumpUntil(strayLink, [] { return false; }, 20);
+    EXPECT_EQ(stray.state(), QProcess::Running);
+    EXPECT_EQ(strayReceived, QStringList{QString()}) << strayReceived.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.DDETool->text(), QStringLiteral("Quit"));
+    strayLink.linkPoke(QStringLiteral("Quit"));
+    EXPECT_TRUE(stray.waitForFinished(5000));
+}
+
+// A cancel window that starts but cannot be linked to: the burn ends it, fails
+// before anything is written and says why in its log.
+TEST_F(Writes, ACancelWindowThatCannotBeLinkedIsEndedAndTheBurnFailsSayingWhy)
+{
+    const QString started = scratch(QStringLiteral("started"));
+    const struct {
+        const char *name;
+        QString program;
+        const char *said;
+    } cases[] = {
+        {"never answers", QStringLiteral("echo $$ > '%1'; exec sleep 600").arg(started), "ne répond pas"},
+        {"ends saying why",
+         QStringLiteral("echo $$ > '%1'; echo 'Haltrix: Aucun dossier privé' >&2; exit 1").arg(started),
+         "s'est arrêtée (processus"},
+    };
+    clock.setIdleStep(1.0); // the link's wait passes in a few rounds
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        make(BlankDvd);
+        const QString iso = makeIso();
+        const QString program = writeFile(QStringLiteral("stand-in/System/Haltrix.sys"),
+                                          (QStringLiteral("#!/bin/sh\n") + test.program + QLatin1Char('\n')).toUtf8());
+        ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+        QFile::remove(started);
+        FrmMain &w = start();
+        w.ProgramFolder = scratch(QStringLiteral("stand-in"));
+        burnIso(iso);
+
+        const QStringList lines = log();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("Une erreur est survenue : "));
+        EXPECT_TRUE(lines.last().contains(QStringLiteral("La fenêtre d'annulation Haltrix est injoignable")))
+            << lines.last().toStdString();
+        EXPECT_TRUE(lines.last().contains(QString::fromUtf8(test.said))) << lines.last().toStdString();
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" (Erreur n° 285) "))) << lines.last().toStdString();
+        EXPECT_EQ(mediumState(), QStringLiteral("blank"));
+        QFile pid(started);
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(processEnded(pid.readAll().trimmed().toLongLong())) << "the stand-in is still running";
+        EXPECT_EQ(w.cancelWindowProcess(), 0);
+        EXPECT_TRUE(recorderFree());
+        EXPECT_EQ(platform::forms::Capture::holder(), 0);
+        window.reset();
+        QDir(folder(QStringLiteral("dvd"))).removeRecursively();
+    }
+}
+
+// Without a runtime directory, another user's folder of the predictable name in the
+// shared temporary folder does not keep the burn from its cancel window.
+TEST_F(Writes, AnotherUsersFolderForTheLinkDoesNotSilenceTheCancelWindow)
+{
+    const ddetesting::SharedFolderTaken taken(scratch());
+    make(BlankDvd);
+    const QString iso = makeIso();
+    start();
+    whenLogged(QStringLiteral("Gravure en cours..."), [&] { pressCancelWindow(); });
+    burnIso(iso);
+
+    EXPECT_EQ(log().last(), QStringLiteral("Annulation de la gravure par l'utilisateur"));
+    EXPECT_TRUE(cancelWindowGone());
+    EXPECT_TRUE(taken.untouched());
+}
+
+// A write that fails on the disc: its error end ends the cancel window too.
+TEST_F(Writes, AWriteThatFailsOnTheDiscLeavesNoCancelWindow)
+{
+    make(BlankDvd + QStringLiteral(" fault=Write:sector:100"));
+    const QString iso = makeIso();
+    FrmMain &w = start();
+    burnIso(iso);
+
+    const QStringList lines = log();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("Une erreur est survenue : ")) << w.LogTxtBox->text().toStdString();
+    EXPECT_TRUE(cancelWindowGone());
+    EXPECT_EQ(w.cancelWindowProcess(), 0);
+}
+
 TEST_F(Writes, ANonBlankDiscIsRefusedUntilABlankOneIsInserted)
 {
     make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=CD-R,DVD+R medium=DVD+R state=appendable "
@@ -364,6 +478,125 @@ TEST_F(Writes, WhileAWriteRunsTheWindowStaysAndNoOtherOperationStarts)
     EXPECT_TRUE(w.unload()); // and once it has ended the window closes again
 }
 
+// --- the chosen recorder, whatever came and went since start-up --------------
+
+// The operations a user starts on the chosen recorder, each with the answers it asks for.
+struct ChosenRecorderCase {
+    const char *name;
+    const char *medium;  // what the chosen recorder holds
+    bool erase;          // the erase, else a burn
+    bool data;           // the data burn (after a detection), else the ISO burn
+};
+void PrintTo(const ChosenRecorderCase &c, std::ostream *out) { *out << c.name; }
+
+class ChosenRecorder : public Writes, public testing::WithParamInterface<ChosenRecorderCase> {
+protected:
+    // Recorders b, c and d at start-up, c chosen (row 1), its disc detected for a data burn.
+    void startOnC()
+    {
+        iso_ = makeIso();
+        for (const char *other : {"b", "d"})
+            make(QString::fromLatin1(other) + QStringLiteral(" profiles=CD-R,DVD+R,DVD+RW medium=DVD+RW data=") + iso_);
+        make(QStringLiteral("c profiles=CD-R,DVD+R,DVD+RW ") + QString::fromLatin1(GetParam().medium));
+        FrmMain &w = start();
+        w.Combo1->setListIndex(1);
+        ASSERT_EQ(Dec::RecorderIndex, 1);
+        if (GetParam().data)
+            toBurnPage();
+    }
+    // After start-up a recorder is plugged in before the others, and another removed.
+    void plugInAAndRemoveD()
+    {
+        make(QStringLiteral("a profiles=CD-R,DVD+R,DVD+RW medium=DVD+RW data=") + iso_);
+        ASSERT_TRUE(QDir(folder(QStringLiteral("d"))).removeRecursively());
+    }
+    // Every byte a recorder keeps of its disc (a blank disc may have no sectors yet).
+    QByteArray discOf(const QString &name) const
+    {
+        QByteArray bytes;
+        for (const QString &file : {QStringLiteral("/state.json"), QStringLiteral("/medium.img")}) {
+            QFile content(folder(name) + file);
+            if (content.open(QIODevice::ReadOnly))
+                bytes += file.toUtf8() + content.readAll();
+        }
+        return bytes;
+    }
+    // Runs the operation; `reached`: the chosen recorder is there, so it asks for its disc.
+    void runOperation(bool reached)
+    {
+        FrmMain &w = *window;
+        if (GetParam().erase) {
+            responder.answerMessage(rt::vbYes, EraseWarning);
+            if (reached) {
+                responder.answerMessage(rt::vbOK, QStringLiteral("Merci de mettre le média à effacer"));
+                responder.answerMessage(rt::vbNo, EraseFull);
+            }
+            w.EraseDiscbutton->click();
+        } else if (GetParam().data) {
+            burn();
+        } else {
+            responder.answerFileDialog(QStringList{iso_});
+            if (reached)
+                responder.answerMessage(rt::vbOK, InsertDisc);
+            w.BurnISO->click();
+        }
+    }
+
+    QString iso_;
+};
+
+TEST_P(ChosenRecorder, TheOperationReachesTheChosenRecorderAndNoOther)
+{
+    startOnC();
+    plugInAAndRemoveD();
+    const QByteArray a = discOf(QStringLiteral("a")), b = discOf(QStringLiteral("b")), c = discOf(QStringLiteral("c"));
+    runOperation(true);
+
+    if (GetParam().erase) {
+        EXPECT_EQ(window->lblErase->caption(), QStringLiteral("Effacement réussi"));
+        EXPECT_EQ(savedMedium(QStringLiteral("c")).value(QStringLiteral("state")).toString(), QStringLiteral("blank"));
+    } else {
+        EXPECT_EQ(log().last(), Succeeded) << window->LogTxtBox->text().toStdString();
+        EXPECT_EQ(savedMedium(QStringLiteral("c")).value(QStringLiteral("state")).toString(), QStringLiteral("appendable"));
+    }
+    EXPECT_NE(discOf(QStringLiteral("c")), c);
+    EXPECT_EQ(discOf(QStringLiteral("a")), a);
+    EXPECT_EQ(discOf(QStringLiteral("b")), b);
+}
+
+TEST_P(ChosenRecorder, AChosenRecorderThatIsGoneIsRefusedClearlyAndNoOtherIsTouched)
+{
+    startOnC();
+    plugInAAndRemoveD();
+    ASSERT_TRUE(QDir(folder(QStringLiteral("c"))).removeRecursively());
+    const QByteArray a = discOf(QStringLiteral("a")), b = discOf(QStringLiteral("b"));
+    runOperation(false);
+
+    const QString unavailable = QStringLiteral("Ce lecteur est indisponible ou n'est pas un graveur.");
+    if (GetParam().erase) {
+        EXPECT_EQ(window->lblErase->caption(), unavailable);
+        EXPECT_TRUE(window->lblErase->visible());
+    } else {
+        const QStringList lines = log();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("Une erreur est survenue : "));
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("            ") + unavailable)) << lines.last().toStdString();
+        EXPECT_FALSE(lines.contains(Succeeded));
+        EXPECT_TRUE(window->BurnButton(0).visible() || !GetParam().data);
+        EXPECT_FALSE(window->BurnButton(2).visible());
+    }
+    EXPECT_EQ(discOf(QStringLiteral("a")), a);
+    EXPECT_EQ(discOf(QStringLiteral("b")), b);
+    EXPECT_EQ(platform::forms::Capture::holder(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ChosenRecorder,
+    testing::Values(ChosenRecorderCase{"DataBurn", "medium=DVD+R", false, true},
+                    ChosenRecorderCase{"IsoBurn", "medium=DVD+R", false, false},
+                    ChosenRecorderCase{"Erase", "medium=DVD+RW state=closed used=300", true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // --- burning a data disc ---------------------------------------------------
 
 TEST_F(Writes, AFolderIsBurntToABlankDvdAndReadBackByIndependentReaders)
@@ -436,6 +669,125 @@ TEST_F(Writes, TheSpeedIsTheFastestListedOneNotAboveTheUsersChoice)
     EXPECT_EQ(log().last(), Succeeded);
 }
 
+// The speeds a disc reports, in whatever order: the list shows them fastest first,
+// and the speed asked of the writer is the one the log names.
+struct SpeedCase {
+    const char *name;
+    const char *speeds;  // sectors per second, as the disc reports them
+    const char *chosen;  // the entry chosen in the list
+    int32_t requested;   // what the writer is asked for
+    const char *logged;  // the figure of the log
+};
+void PrintTo(const SpeedCase &c, std::ostream *out) { *out << c.name; }
+
+class WriteSpeeds : public Writes, public testing::WithParamInterface<SpeedCase> {
+protected:
+    // The detected disc's speed list, chosen as the case says; then the burn.
+    void burnAtTheChosenSpeed()
+    {
+        toBurnPage();
+        QStringList listed;
+        for (int i = 0; i < window->Combo2(2).listCount(); ++i)
+            listed << window->Combo2(2).list(i);
+        EXPECT_EQ(listed, (QStringList{QStringLiteral("16x"), QStringLiteral("8x"), QStringLiteral("4x")}));
+        EXPECT_EQ(window->Combo2(2).listIndex(), 0); // the fastest is chosen first
+        window->Combo2(2).setListIndex(int(listed.indexOf(QString::fromLatin1(GetParam().chosen))));
+        burn();
+        EXPECT_TRUE(log().contains(QStringLiteral("Vitesse de gravure retenue : %1x (Sélection utilisateur : %2) ")
+                                       .arg(QString::fromLatin1(GetParam().logged), QString::fromLatin1(GetParam().chosen))))
+            << window->LogTxtBox->text().toStdString();
+        EXPECT_EQ(log().last(), Succeeded);
+    }
+};
+
+TEST_P(WriteSpeeds, OnAnEmulatedRecorder)
+{
+    make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=DVD+R medium=DVD+R medium-speeds=") +
+         QString::fromLatin1(GetParam().speeds));
+    start();
+    burnAtTheChosenSpeed();
+    QFile writes(folder(QStringLiteral("dvd")) + QStringLiteral("/writes.log"));
+    ASSERT_TRUE(writes.open(QIODevice::ReadOnly));
+    const QJsonObject write = QJsonDocument::fromJson(writes.readLine()).object();
+    EXPECT_EQ(write.value(QStringLiteral("requestedSpeed")).toInt(), GetParam().requested);
+    EXPECT_EQ(write.value(QStringLiteral("speed")).toInt(), GetParam().requested);
+}
+
+TEST_P(WriteSpeeds, OnALibburnPseudoDrive)
+{
+    // libburn lists kilobytes per second: 1385 make 1x on a DVD, 2048 bytes a sector.
+    QStringList kilobytes;
+    for (const QString &speed : QString::fromLatin1(GetParam().speeds).split(QLatin1Char(',')))
+        kilobytes << QString::number((speed.toInt() * 2048 + 999) / 1000);
+    qputenv("DISCMASTER_LIBBURN_PSEUDO", QFile::encodeName(scratch(QStringLiteral("pseudo.iso"))));
+    qputenv("DISCMASTER_LIBBURN_PSEUDO_SPEEDS", kilobytes.join(QLatin1Char(',')).toLatin1());
+    start();
+    // Read as the line is logged: a pseudo-drive can end the write before a queued
+    // action would run.
+    const auto requested = std::make_shared<int32_t>(0);
+    window->LogTxtBox->textChanged.connect([this, requested] {
+        if (!*requested && window->LogTxtBox->text().endsWith(QStringLiteral("Gravure en cours...")))
+            *requested = window->dataWriter1->RequestedWriteSpeed();
+    });
+    burnAtTheChosenSpeed();
+    qunsetenv("DISCMASTER_LIBBURN_PSEUDO_SPEEDS");
+    qputenv("DISCMASTER_LIBBURN_PSEUDO", "");
+    EXPECT_EQ(*requested, GetParam().requested);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, WriteSpeeds,
+    testing::Values(SpeedCase{"SlowestFirstChosen8x", "2700,5400,10800", "8x", 5400, "8"},
+                    SpeedCase{"MixedChosen8x", "5400,10800,2700", "8x", 5400, "8"},
+                    SpeedCase{"FastestFirstChosen4x", "10800,5400,2700", "4x", 2700, "4"},
+                    SpeedCase{"SlowestFirstChosen16x", "2700,5400,10800", "16x", 10800, "16"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Writes, ADetectedDiscIsBurntWithoutBeingAskedForAgain)
+{
+    make(BlankDvd);
+    FrmMain &w = start();
+    toBurnPage();
+    ASSERT_EQ(Dec::MediaType, 0);
+    ASSERT_EQ(tray(), QStringLiteral("closed"));
+    burn(); // no answer is scripted: a request for the disc would fail the test
+
+    EXPECT_EQ(log().last(), Succeeded);
+    EXPECT_EQ(log().count(QStringLiteral("Média présent dans le lecteur : DVD+R")), 1);
+    EXPECT_EQ(responder.messages().size(), 1u); // the detection's own request only
+    EXPECT_EQ(Dec::MediaType, 6);               // the detected family's recordable medium
+    EXPECT_EQ(w.Combo2(1).text(), QStringLiteral("Joliet"));
+}
+
+TEST_F(Writes, ADetectedDoubleLayerDvdTakesAnImageLargerThanASingleLayer)
+{
+    make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=DVD+R,DVD+R-DL medium=DVD+R-DL "
+                        "medium-speeds=2770"));
+    QFile large(scratch(QStringLiteral("folder/archive.bin")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64(5200) * 1000 * 1000)); // sparse
+    large.close();
+    FrmMain &w = start();
+    toBurnPage();
+    ASSERT_GT(Dec::SpaceUsedOnMedia, 4.7e9);
+    ASSERT_GT(Dec::MediaCapacity, 8e9);
+    // The write starts; the user stops it, so the test writes no gigabytes.
+    whenLogged(QStringLiteral("Gravure en cours..."), [&] { w.BurnButton(2).click(); });
+    burn();
+
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Média présent dans le lecteur : DVD+R Dual Layer")))
+        << w.LogTxtBox->text().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Création de l'image disque réalisée avec succès...")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Une erreur est survenue : ")));
+    EXPECT_EQ(lines.last(), QStringLiteral("Annulation de la gravure par l'utilisateur"));
+    EXPECT_EQ(Dec::MediaType, 8);
+    QFile writes(folder(QStringLiteral("dvd")) + QStringLiteral("/writes.log"));
+    ASSERT_TRUE(writes.open(QIODevice::ReadOnly));
+    const QJsonObject write = QJsonDocument::fromJson(writes.readLine()).object();
+    EXPECT_GT(write.value(QStringLiteral("sectors")).toDouble() * 2048, 5.2e9);
+    EXPECT_EQ(write.value(QStringLiteral("outcome")).toString(), QStringLiteral("stopped"));
+}
+
 TEST_F(Writes, OnlyPasDeMultisessionClosesTheDisc)
 {
     for (const int option : {0, 1, 2}) {
@@ -453,34 +805,34 @@ TEST_F(Writes, OnlyPasDeMultisessionClosesTheDisc)
 
 TEST_F(Writes, ACdInsertedWhenADvdWasAskedIsRefusedUntilTheDvdIsBack)
 {
-    // The tray's closings bring: the detected DVD, then a CD, then the DVD again.
+    // The tray's closings bring: the detected DVD, then a CD (put in after the
+    // detection), then the DVD again.
     make(QStringLiteral("dvd vendor=ACME product=DVDW paths=/media/dvd profiles=CD-R,DVD+R medium=DVD+R "
                         "then medium=DVD+R then medium=CD-R then medium=DVD+R"));
     FrmMain &w = start();
     toBurnPage();
+    swapDisc();
     const QString refusal =
         QStringLiteral("Le média inséré (CD-R) est différent du média demandé (DVD-R ou RW) !");
-    responder.answerMessage(rt::vbOK, InsertDisc);
-    responder.answerMessage(rt::vbYes, refusal);
-    // The next pass does not ask for a disc: the CD is still in.
+    // The first pass takes the disc that is in, the second asks for another.
     responder.answerMessage(rt::vbYes, refusal);
     responder.answerMessage(rt::vbOK, InsertDisc);
     w.BurnButton(0).click();
 
     EXPECT_TRUE(loggedInOrder({QStringLiteral("Média présent dans le lecteur : CD-R"), refusal, QStringLiteral("Abandon !"),
-                               QStringLiteral("Média présent dans le lecteur : CD-R"), refusal, QStringLiteral("Abandon !"),
                                QStringLiteral("Média présent dans le lecteur : DVD+R"), Succeeded}));
     const auto &asked = responder.messages();
-    ASSERT_EQ(asked.size(), 5u);
-    EXPECT_EQ(asked[2].title, QStringLiteral("Média non compatible ou invalide"));
-    EXPECT_EQ(asked[2].prompt, refusal + QStringLiteral("\r\n\r\nVoulez-vois réintroduire un nouveau média ?"));
-    EXPECT_EQ(asked[2].style, rt::vbYesNo | rt::vbQuestion);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].title, QStringLiteral("Média non compatible ou invalide"));
+    EXPECT_EQ(asked[1].prompt, refusal + QStringLiteral("\r\n\r\nVoulez-vois réintroduire un nouveau média ?"));
+    EXPECT_EQ(asked[1].style, rt::vbYesNo | rt::vbQuestion);
     EXPECT_EQ(responder.pendingAnswers(), 0u);
 }
 
 TEST_F(Writes, ADiscThatCannotTakeTheBurnIsRefusedAndNoEndsWithoutALine)
 {
     // An appendable disc holds a first session; "too small" leaves it five blocks.
+    // Each is put in after the detection; the burn's first pass takes it as it is.
     const QString iso = makeIso();
     const QString session = QStringLiteral("medium=DVD+R data=") + iso;
     const QString nearlyFull = session + QStringLiteral(" capacity=%1").arg(QFileInfo(iso).size() / 2048 + 5);
@@ -503,8 +855,8 @@ TEST_F(Writes, ADiscThatCannotTakeTheBurnIsRefusedAndNoEndsWithoutALine)
              c.second);
         FrmMain &w = start();
         toBurnPage();
+        swapDisc();
         const QString refusal = QString::fromUtf8(c.refusal);
-        responder.answerMessage(rt::vbOK, InsertDisc);
         responder.answerMessage(rt::vbNo, refusal + QStringLiteral("\r\n\r\n") + QString::fromUtf8(c.question));
         w.BurnButton(0).click();
 

@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
 # tests/mainwindow/screenshot.sh BUILD-DIR [OUTPUT-FOLDER]
-# Shows the main window under Xvfb with one emulated blank DVD+R recorder and a
-# private settings folder, and saves it after start-up and after a detection
-# (startup.png, detected.png; also the options page, options.png, and the list and
-# burn pages, list.png and burn.png).
+# Shoots, under Xvfb with the openbox window manager, the main window of Dunmarel
+# (on the demo folder) and of Ambrisel on each page, the new-folder dialog, the
+# staging-folder, recorder and about dialogs, a message box, and the cancel window (tests/cancelbutton/screenshot.sh), with one
+# emulated blank DVD+R recorder and a private settings folder. The pictures show
+# the window manager's frames: every control must lie inside its window.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 out=${2:-$build/screenshots}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime DISCMASTER_EMULATION=$work/recorders
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$DISCMASTER_EMULATION"
-chmod 700 "$XDG_RUNTIME_DIR"
-"$build/bin/make_emulated_recorder" "$DISCMASTER_EMULATION" graveur vendor=ACME product=DVDWriter paths=/media/dvd \
-  profiles=CD-R,CD-RW,DVD+R,DVD+RW,DVD+R-DL medium=DVD+R medium-speeds=2770,5540,11080 >/dev/null
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$build/bin/mainwindow_screenshot" "$out" "$(cd "$here/../../tools/demo-folder" && pwd)"
-echo "screenshots in $out"
+
+if [ "${SCREENSHOT_INSIDE_X:-}" != 1 ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime DISCMASTER_EMULATION=$work/recorders
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$DISCMASTER_EMULATION"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    "$build/bin/make_emulated_recorder" "$DISCMASTER_EMULATION" graveur vendor=ACME product=DVDWriter \
+      paths=/media/dvd profiles=CD-R,CD-RW,DVD+R,DVD+RW,DVD+R-DL medium=DVD+R medium-speeds=2770,5540,11080 >/dev/null
+    SCREENSHOT_INSIDE_X=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$out"
+    "$here/../cancelbutton/screenshot.sh" "$build" "$out/cancel.png" >/dev/null
+    echo "screenshots in $out"
+    exit 0
+fi
+
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null || true' EXIT
+sleep 1
+"$build/bin/mainwindow_screenshot" Dunmarel "$out" "$(cd "$here/../../tools/demo-folder" && pwd)"
+"$build/bin/mainwindow_screenshot" Ambrisel "$out"

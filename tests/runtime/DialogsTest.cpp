@@ -56,3 +56,20 @@ TEST(Dialogs, FileDialogAnswersScripted)
     EXPECT_EQ(responder.fileDialogs()[0].kind, FileDialogRequest::Kind::SaveFile);
     setDialogResponder(nullptr);
 }
+
+// A process without the window layer (the image tool, say) has nobody to show a
+// question: it gets the answer of a closed box instead of a window, and its
+// screen counts 96 dpi.
+TEST(Dialogs, WithoutWindowLayerQuestionsGetTheClosedBoxAnswer)
+{
+    ASSERT_EQ(windowLayer(), nullptr);
+    EXPECT_EQ(MsgBox(QStringLiteral("Remplacer ?"), vbYesNo), vbNo);
+    EXPECT_EQ(MsgBox(QStringLiteral("Terminé"), vbInformation), vbOK);
+    EXPECT_EQ(ShowFileDialog({.kind = FileDialogRequest::Kind::OpenFile}), std::nullopt);
+    Beep();
+    EXPECT_DOUBLE_EQ(Screen::twipsPerPixelX(), 15.0);
+    EXPECT_DOUBLE_EQ(Screen::twipsPerPixelY(), 15.0);
+    Screen::setMousePointer(Screen::Hourglass);
+    EXPECT_EQ(Screen::mousePointer(), Screen::Hourglass);
+    Screen::setMousePointer(Screen::Default);
+}

@@ -101,3 +101,68 @@ TEST_F(SettingsTest, AStoreThatCannotBeWrittenRaisesAndKeepsWhatItHeld)
     EXPECT_TRUE(raised.description.contains(QStringLiteral("Bloqué/settings.ini"))) << raised.description.toStdString();
     EXPECT_EQ(contentOf(scratch(QStringLiteral(".config/Bloqué"))), "a file where the folder would be");
 }
+
+TEST_F(SettingsTest, ADamagedStoreReadsAsEmptyStaysAsItIsAndKeepsWhatIsSavedForTheSession)
+{
+    const QString drive = QStringLiteral("Drive"), option = QStringLiteral("Option");
+    const QString choice = QStringLiteral("ACME:DVDWriter (/media/dvd)");
+    // Random bytes around lines that would otherwise read as values.
+    QByteArray noise = "[Option]\nTempDir=/ailleurs\n[Drive]\nDefault=Fantôme\n";
+    for (int i = 0; i < 512; ++i)
+        noise += char((i * 73 + 11) % 256);
+    writeFile(QStringLiteral(".config/Bruit/settings.ini"), noise);
+    QDir().mkpath(scratch(QStringLiteral(".config/Dossier/settings.ini/Drive")));
+    for (const QString &application : {QStringLiteral("Bruit"), QStringLiteral("Dossier")}) {
+        const QString file = settingsFile(application);
+        const QByteArray before = contentOf(file);
+        EXPECT_EQ(GetSetting(application, option, QStringLiteral("TempDir"), QStringLiteral("/tmp/")), QStringLiteral("/tmp/"))
+            << application.toStdString();
+        EXPECT_EQ(GetSetting(application, drive, QStringLiteral("Default")), QString()) << application.toStdString();
+        EXPECT_EQ(raisedBy([&] { SaveSetting(application, drive, QStringLiteral("Default"), choice); }).number,
+                  platform::runtime::PathFileAccessError)
+            << application.toStdString();
+        EXPECT_EQ(contentOf(file), before) << application.toStdString();
+        EXPECT_EQ(GetSetting(application, drive, QStringLiteral("Default")), choice) << "kept for the session";
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("settings.ini")})
+            << "nothing was left beside the store";
+    }
+    EXPECT_TRUE(QFileInfo(settingsFile(QStringLiteral("Dossier"))).isDir());
+
+    // A store its user may write but not read, in a folder the user may write:
+    // replacing it would lose what it holds. As root, in a child that runs as an
+    // ordinary user (root reads everything).
+    const QString locked = writeFile(QStringLiteral(".config/Verrou/settings.ini"), "[Drive]\nDefault=Gardé\n");
+    ::chmod(QFile::encodeName(scratch()).constData(), 0755);
+    ::chmod(QFile::encodeName(scratch(QStringLiteral(".config"))).constData(), 0755);
+    ::chmod(QFile::encodeName(scratch(QStringLiteral(".config/Verrou"))).constData(), 0777);
+    ::chmod(QFile::encodeName(locked).constData(), 0222);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setuid(65534) != 0)
+                ::_exit(3);
+            const QString application = QStringLiteral("Verrou");
+            const bool defaults = GetSetting(application, drive, QStringLiteral("Default"), QStringLiteral("d")) == QLatin1String("d");
+            const bool refused = raisedBy([&] { SaveSetting(application, drive, QStringLiteral("Default"), choice); }).number ==
+                                 platform::runtime::PathFileAccessError;
+            const bool kept = GetSetting(application, drive, QStringLiteral("Default")) == choice;
+            ::_exit(defaults && refused && kept ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    ::chmod(QFile::encodeName(locked).constData(), 0644);
+    EXPECT_EQ(contentOf(locked), "[Drive]\nDefault=Gardé\n");
+}
+
+TEST_F(SettingsTest, ANamedPipeInPlaceOfTheStoreIsNeverOpened)
+{
+    // Opening it would wait for a writer that never comes.
+    QDir().mkpath(scratch(QStringLiteral(".config/Tube")));
+    const QString file = settingsFile(QStringLiteral("Tube"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    EXPECT_EQ(GetSetting(QStringLiteral("Tube"), QStringLiteral("Drive"), QStringLiteral("Default"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_EQ(raisedBy([] { SaveSetting(QStringLiteral("Tube"), QStringLiteral("Drive"), QStringLiteral("Default"), {}); })
+                  .number,
+              platform::runtime::PathFileAccessError);
+    EXPECT_FALSE(QFileInfo(file).isFile());
+}

@@ -1,12 +1,14 @@
 #include "TabStripFixture.h"
 
 #include "platform/controls/ComponentRegistry.h"
+#include "platform/forms/Capture.h"
 #include "platform/runtime/Error.h"
 
 #include <QWidget>
 
 using namespace tabtest;
 using platform::runtime::Error;
+namespace Capture = platform::forms::Capture;
 
 namespace {
 
@@ -181,7 +183,8 @@ TEST_F(QorvTabTest, HoverTakesTheCaptureAndLeavesWithOneMouseOut)
     tab.show();
     moveTo({90, 10});
     EXPECT_EQ(tab.HotTab(), 2);
-    EXPECT_EQ(QWidget::mouseGrabber(), &tab);
+    EXPECT_TRUE(Capture::heldBy(tab));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the display's pointer is never grabbed";
     moveTo({100, 12});
     EXPECT_EQ(tab.HotTab(), 2);
     moveTo({250, 10}); // on the row but on no tab: the highlight stays
@@ -192,8 +195,25 @@ TEST_F(QorvTabTest, HoverTakesTheCaptureAndLeavesWithOneMouseOut)
     EXPECT_EQ(count(eventMouseOut), 0);
     moveTo({350, 60}); // off the control
     EXPECT_EQ(count(eventMouseOut), 1);
-    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_FALSE(Capture::heldBy(tab));
     EXPECT_EQ(tab.HotTab(), 0);
+    tab.hide();
+}
+
+// Leaving for another program's window: no move comes, the leave ends the hover.
+TEST_F(QorvTabTest, ThePointerLeavingTheProgramEndsTheHoverOnce)
+{
+    placeThree();
+    tab.show();
+    moveTo({90, 10});
+    ASSERT_EQ(tab.HotTab(), 2);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&tab, &leave);
+    EXPECT_EQ(count(eventMouseOut), 1);
+    EXPECT_EQ(tab.HotTab(), 0);
+    EXPECT_FALSE(Capture::heldBy(tab));
+    QCoreApplication::sendEvent(&tab, &leave);
+    EXPECT_EQ(count(eventMouseOut), 1) << "a leave without hover raises nothing";
     tab.hide();
 }
 
@@ -209,7 +229,7 @@ TEST_F(QorvTabTest, APageInsideTheControlCountsAsOffIt)
     moveTo({50, 50}); // over the page widget
     EXPECT_EQ(count(eventMouseOut), 1);
     EXPECT_EQ(tab.HotTab(), 0);
-    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_FALSE(Capture::heldBy(tab));
     tab.hide();
 }
 

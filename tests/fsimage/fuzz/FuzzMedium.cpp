@@ -31,16 +31,22 @@ bool readMedium(const uint8_t *data, size_t size)
         }
         return out;
     };
-    fsimage::ReadLimits limits;
-    limits.maxDepth = 16;
-    limits.maxEntries = 20000;
-    limits.maxDirectoryBytes = 1 << 20;
-    try {
-        const fsimage::ReadTree tree = fsimage::readFileSystem(reader, 0, MediumBlocks, limits);
-        return tree.root != nullptr;
-    } catch (const fsimage::Error &) {
-        return false;
+    // small limits reach their edges on small inputs; the production ones are
+    // what a disc's import really runs with
+    fsimage::ReadLimits small;
+    small.maxDepth = 16;
+    small.maxEntries = 20000;
+    small.maxDirectoryBytes = 1 << 20;
+    small.maxReadBytes = 4 << 20;
+    bool found = false;
+    for (const fsimage::ReadLimits &limits : {small, fsimage::ReadLimits{}}) {
+        try {
+            found = fsimage::readFileSystem(reader, 0, MediumBlocks, limits).root != nullptr;
+        } catch (const fsimage::Error &) {
+            found = false;
+        }
     }
+    return found;
 }
 
 std::vector<uint8_t> chunksOf(const std::filesystem::path &image)
