@@ -46,14 +46,11 @@ within() {
 for tool in Xvfb openbox xdotool scrot xprop; do
   command -v "$tool" >/dev/null || { echo "No display, and $tool to make one is missing (see packages.txt)." >&2; exit 1; }
 done
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-helpers+=($!)
-within 10 test -s "$work/display" || { echo "The virtual X server did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+source "$here/virtual-display.sh"
+start_virtual_display "$work" || exit 1
+helpers+=("${VIRTUAL_DISPLAY_PIDS[@]}")
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >/dev/null 2>&1 &
-helpers+=($!)
-within 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || echo "(no window manager)" >&2
 
 "$build/bin/Dunmarel" "$here/demo-folder" -n "Disque de démonstration" &
 dunmarel=$!

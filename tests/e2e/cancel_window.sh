@@ -38,7 +38,7 @@ image=$DISCMASTER_EMULATION/graveur/medium.img
 cancel_window=""
 while [ -z "$cancel_window" ] || [ "$(stat -c %s "$image" 2>/dev/null || echo 0)" -lt $((2 * 1024 * 1024)) ]; do
   refuse_questions "before the write (the disc asked for again after the detection?)" "$dunmarel" "$main"
-  [ -z "$(writes_of graveur)" ] || fail "the write ended before the cancel window could be clicked"
+  [ -z "$(writes_of graveur)" ] || fail "the write ended before the cancel window could be clicked: $(writes_of graveur)"
   for cancel in $(processes_of "$haltrix"); do
     cancel_window=$(windows_of "$cancel" | head -n 1)
   done

@@ -70,6 +70,8 @@ e2e_begin() {
   export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache XDG_DATA_HOME=$WORK/data
   export XDG_RUNTIME_DIR=$WORK/runtime DISCMASTER_EMULATION=$WORK/recorders
   export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
+  # The mark of this run's processes.
+  export E2E_RUN=$WORK
   unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY XDG_SESSION_TYPE || true
   start_display
 }
@@ -89,7 +91,7 @@ e2e_end() {
   kill "$WATCHDOG" 2>/dev/null || true
   # A cancel window that outlived its program in this run (the run has failed then).
   for pid in $(processes_of "$BIN/System/Haltrix.sys") $(processes_of "$BIN/System/Revokel.sys"); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$WORK/runtime" && kill "$pid"
+    kill "$pid"
   done
   [ -n "${E2E_KEEP:-}" ] && log "work folder kept: $WORK" || rm -rf "$WORK"
   if [ "$status" -eq 0 ]; then
@@ -111,13 +113,10 @@ start_program() {
 }
 
 start_display() {
-  local number=""
-  start_program xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$WORK/display"
-  wait_for 10 "the X server" test -s "$WORK/display"
-  read -r number <"$WORK/display"
-  export DISPLAY=:$number
-  start_program openbox openbox --sm-disable
-  wait_for 10 "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  source "$E2E_HERE/../../tools/virtual-display.sh"
+  start_virtual_display "$ART" 2>>"$ART/display.log" || { STARTED+=("${VIRTUAL_DISPLAY_PIDS[@]}"); fail "no virtual display (display.log)"; }
+  # Ended last, after the programs.
+  STARTED=("${VIRTUAL_DISPLAY_PIDS[@]}" "${STARTED[@]}")
   log "display $DISPLAY with openbox"
 }
 
@@ -310,12 +309,15 @@ make_recorder() {
   "$BIN/make_emulated_recorder" "$DISCMASTER_EMULATION" "$@" >/dev/null
 }
 
-# The process ids of running copies of a program file.
+# The process ids of running copies of a program file that this run started
+# (their environment holds its mark; other runs may use the same programs).
 processes_of() {
   local file pid
   file=$(readlink -f "$1")
   for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$file" ] && ! ps -o stat= -p "$pid" | grep -q '^Z' && echo "$pid"
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$file" ] || continue
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "E2E_RUN=$WORK" || continue
+    ps -o stat= -p "$pid" | grep -q '^Z' || echo "$pid"
   done
   return 0
 }
