@@ -95,6 +95,27 @@ std::vector<Extent> fileExtents(const Node &file, const Placements *files)
     return splitExtents({Extent{0, file.size}}, Iso9660Writer::MaxExtent);
 }
 
+constexpr uint64_t LargestFile = 0xFFFFFFFFu;
+
+// Files of 4 GiB and more need several extents, which strict compliance refuses.
+void checkLargestFile(const Node &root)
+{
+    for (const Node *node : walk(root)) {
+        if (node->directory || node->size <= LargestFile)
+            continue;
+        fail(errors::DataTooBig, "Fichier de 4 Go ou plus, refusé par la conformité stricte ISO 9660 : " + node->path());
+    }
+}
+
+std::vector<uint8_t> setTerminator()
+{
+    std::vector<uint8_t> d(BlockSize, 0);
+    d[0] = 255;
+    std::memcpy(d.data() + 1, IsoStandardId, 5);
+    d[6] = 1;
+    return d;
+}
+
 // Appends directory records, none crossing a block boundary.
 class RecordWriter {
 public:
@@ -121,9 +142,11 @@ public:
 
 } // namespace
 
-Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, bool joliet)
-    : options_(options), joliet_(joliet)
+Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, const Timestamp &created, bool joliet)
+    : options_(options), created_(created), joliet_(joliet)
 {
+    if (options.strict && !joliet)
+        checkLargestFile(root);
     auto top = std::make_unique<Directory>();
     top->node = &root;
     directories_.push_back(std::move(top));
@@ -199,7 +222,18 @@ std::vector<uint8_t> Iso9660Writer::identifier(const std::string &id) const
     return out;
 }
 
-void Iso9660Writer::allocate(BlockAllocator &allocator)
+void Iso9660Writer::reserveVolumeDescriptors(BlockAllocator &allocator)
+{
+    descriptor_ = allocator.allocate(1);
+}
+
+void Iso9660Writer::reserveDescriptors(BlockAllocator &allocator)
+{
+    if (!joliet_)
+        terminator_ = allocator.allocate(1);
+}
+
+void Iso9660Writer::reserveDirectories(BlockAllocator &allocator)
 {
     for (const auto &dir : directories_)
         pathTableBytes_ += 8 + std::max<size_t>(dir->id.size(), 1) + (std::max<size_t>(dir->id.size(), 1) % 2);
@@ -256,7 +290,14 @@ std::vector<uint8_t> Iso9660Writer::pathTable(bool bigEndian) const
     return table;
 }
 
-void Iso9660Writer::emit(LayoutBuilder &builder, const Placements &files) const
+void Iso9660Writer::emitDescriptors(LayoutBuilder &builder, uint64_t volumeEnd) const
+{
+    builder.placeBytes(descriptor_, volumeDescriptor(volumeEnd));
+    if (!joliet_)
+        builder.placeBytes(terminator_, setTerminator());
+}
+
+void Iso9660Writer::emitDirectories(LayoutBuilder &builder, const Placements &files) const
 {
     builder.placeBytes(lPathTable_, pathTable(false));
     builder.placeBytes(mPathTable_, pathTable(true));
@@ -264,7 +305,7 @@ void Iso9660Writer::emit(LayoutBuilder &builder, const Placements &files) const
         builder.placeBytes(dir->lba, directoryBytes(*dir, &files));
 }
 
-std::vector<uint8_t> Iso9660Writer::volumeDescriptor(uint64_t volumeBlocks, const Timestamp &created) const
+std::vector<uint8_t> Iso9660Writer::volumeDescriptor(uint64_t volumeBlocks) const
 {
     std::vector<uint8_t> d(BlockSize, 0);
     uint8_t *p = d.data();
@@ -305,8 +346,8 @@ std::vector<uint8_t> Iso9660Writer::volumeDescriptor(uint64_t volumeBlocks, cons
     text(702, 37, "");
     text(739, 37, "");
     text(776, 37, "");
-    putVolumeDate(p + 813, &created);
-    putVolumeDate(p + 830, &created);
+    putVolumeDate(p + 813, &created_);
+    putVolumeDate(p + 830, &created_);
     putVolumeDate(p + 847, nullptr);
     putVolumeDate(p + 864, nullptr);
     p[881] = 1;

@@ -1,5 +1,5 @@
 // What the file-system writers share while an image is laid out: the block
-// allocator and where each file's data lies.
+// allocator, where each file's data lies, and the steps every writer takes.
 #pragma once
 
 #include "platform/fsimage/Image.h"
@@ -33,5 +33,31 @@ std::vector<Extent> splitExtents(const std::vector<Extent> &extents, uint64_t ma
 
 // Every node of the tree, folders before their content, children in order.
 std::vector<const Node *> walk(const Node &root);
+
+class LayoutBuilder;
+
+// One file system's writer. The layout step runs each reservation for every
+// chosen writer in turn (ISO 9660, Joliet, UDF), the files' data being placed
+// between the directories and what follows the data; the write step then
+// emits each writer's descriptors and directories.
+class FileSystemWriter {
+public:
+    virtual ~FileSystemWriter() = default;
+
+    // Blocks of the volume descriptor set that begins at block 16 of the
+    // session, and blocks kept at fixed places.
+    virtual void reserveVolumeDescriptors(BlockAllocator &) {}
+    // Blocks of the descriptors that follow the set.
+    virtual void reserveDescriptors(BlockAllocator &) {}
+    // Blocks of the directories (and what describes them), before the files' data.
+    virtual void reserveDirectories(BlockAllocator &allocator) = 0;
+    // Blocks after the files' data.
+    virtual void reserveAfterData(BlockAllocator &) {}
+
+    // The descriptors; the image ends before block volumeEnd.
+    virtual void emitDescriptors(LayoutBuilder &builder, uint64_t volumeEnd) const = 0;
+    // The directories, once the files are placed.
+    virtual void emitDirectories(LayoutBuilder &builder, const Placements &files) const = 0;
+};
 
 } // namespace fsimage
