@@ -1,4 +1,4 @@
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 
 #include "platform/fsimage/Image.h"
 #include "platform/fsimage/Layout.h"
