@@ -12,6 +12,8 @@
 #include "platform/fsimage/Plan.h"
 
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace fsimage {
@@ -34,17 +36,25 @@ public:
     static constexpr uint64_t MaxExtent = 0xFFFFF800u;
 
 private:
+    // An identifier's bytes in identifiers_: tens of thousands of names, kept
+    // without an allocation each.
+    struct Identifier {
+        uint32_t at = 0;
+        uint8_t length = 0;
+    };
     struct Directory;
     struct Entry;
+    Identifier addIdentifier(const std::string &id);
+    std::span<const uint8_t> bytesOf(Identifier id) const;
     std::vector<uint8_t> volumeDescriptor(uint64_t volumeBlocks) const;
-    std::vector<uint8_t> directoryBytes(const Directory &dir, const Placements *files) const;
+    std::vector<uint8_t> directoryBytes(const Directory &dir, const Placements &files) const;
     std::vector<uint8_t> pathTable(bool bigEndian) const;
-    std::vector<uint8_t> identifier(const std::string &id) const;
     void checkStrictRules() const;
 
     const Options &options_;
     Timestamp created_;
     bool joliet_;
+    std::vector<uint8_t> identifiers_; // recorded as they are (d-characters, or UCS-2 big-endian)
     std::vector<std::unique_ptr<Directory>> directories_; // path table order
     uint64_t descriptor_ = 0, terminator_ = 0;
     uint64_t pathTableBytes_ = 0;

@@ -1,6 +1,7 @@
 // A laid-out image: runs of blocks in order, each either zeros, bytes the
 // writers built (descriptors, directories, tables) or the data of one source
-// file, and the producer that reads them out lazily.
+// file, and the producer that reads them out lazily. The layout keeps the image
+// whose file nodes it reads: a node never changes once it is in the tree.
 //
 // The producer reads each source file once, from its start to its end, by the
 // cheapest way the kernel offers for the pair of file systems (an in-kernel
@@ -24,18 +25,15 @@
 
 namespace fsimage {
 
-struct SourceFile {
-    std::string path;
-    uint64_t size = 0;
-    Timestamp modified;
-};
-
 struct Piece {
-    enum Kind { Zeros, Bytes, File };
-    uint64_t lba = 0;     // absolute block number on the medium
-    uint64_t blocks = 0;
+    enum Kind : uint8_t { Zeros, Bytes, File };
+    uint32_t lba = 0;    // absolute block number on the medium
+    uint32_t blocks = 0;
+    uint32_t index = 0;  // into Layout::buffers (Bytes) or Layout::files (File)
     Kind kind = Zeros;
-    uint32_t index = 0;   // into Layout::buffers (Bytes) or Layout::files (File)
+
+    uint64_t end() const { return uint64_t(lba) + blocks; }
+    uint64_t bytes() const { return uint64_t(blocks) * BlockSize; }
 };
 
 class Layout {
@@ -43,19 +41,24 @@ public:
     uint32_t sessionStart = 0;
     uint64_t endLba = 0; // first block after the image
     std::vector<Piece> pieces; // ordered, contiguous from sessionStart to endLba
+    // A buffer may be shorter than its run: its last block ends in zeros.
     std::vector<std::vector<uint8_t>> buffers;
-    std::vector<SourceFile> files;
+    std::vector<const Node *> files;
+    std::shared_ptr<const Image> image; // holds the nodes of files
 
     uint64_t totalBlocks() const { return endLba - sessionStart; }
     uint64_t sizeBytes() const { return totalBlocks() * BlockSize; }
 };
 
+// Lays out the image without reading file data; raises on an image the options do not allow.
+std::shared_ptr<const Layout> createLayout(std::shared_ptr<const Image> image);
+
 // Builds a Layout: places runs at block numbers in any order, then seals it.
 class LayoutBuilder {
 public:
-    explicit LayoutBuilder(uint32_t sessionStart);
-    void placeBytes(uint64_t lba, std::vector<uint8_t> bytes); // padded to whole blocks
-    void placeFile(uint64_t lba, SourceFile file);
+    LayoutBuilder(std::shared_ptr<const Image> image, uint32_t sessionStart);
+    void placeBytes(uint64_t lba, std::vector<uint8_t> bytes); // whole blocks, the last one padded with zeros
+    void placeFile(uint64_t lba, const Node &file);
     std::shared_ptr<const Layout> seal(uint64_t endLba);
 
 private:

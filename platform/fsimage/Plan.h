@@ -5,7 +5,6 @@
 #include "platform/fsimage/Image.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace fsimage {
@@ -24,8 +23,22 @@ private:
     std::vector<uint64_t> reserved_;
 };
 
-// The extents a file's data occupies on the medium (absolute blocks).
-using Placements = std::unordered_map<const Node *, std::vector<Extent>>;
+// Where the files' data lies on the medium (absolute blocks). A file laid out
+// with data has one run from its first block; a file of an imported session
+// keeps its extents on the medium; an empty file has none.
+class Placements {
+public:
+    // In any order; then sealed once, before the first lookup.
+    void place(const Node &file, uint32_t lba) { placed_.emplace_back(&file, lba); }
+    void seal();
+    // The extents of a file; one at block 0 for a file not placed yet (what sizes need).
+    std::vector<Extent> extentsOf(const Node &file) const;
+    // The files laid out with data and their first blocks.
+    const std::vector<std::pair<const Node *, uint32_t>> &placed() const { return placed_; }
+
+private:
+    std::vector<std::pair<const Node *, uint32_t>> placed_; // by node once sealed
+};
 
 // Splits a file's data into extents no longer than maxExtent bytes (a multiple
 // of the block size), the last one taking the rest.

@@ -263,8 +263,7 @@ std::vector<uint8_t> UdfWriter::fileEntry(const Entry &e, const Placements &file
         putLe32(ads.data() + 4, uint32_t(e.dataLba - base));
     } else {
         length = e.node->size;
-        const auto it = files.find(e.node);
-        const std::vector<Extent> extents = it == files.end() ? std::vector<Extent>{} : splitExtents(it->second, MaxExtent);
+        const std::vector<Extent> extents = splitExtents(files.extentsOf(*e.node), MaxExtent);
         longAds = metadataPartition_;
         for (const Extent &x : extents) {
             if (x.lba < partitionStart_)

@@ -33,12 +33,12 @@ std::vector<std::unique_ptr<FileSystemWriter>> chosenWriters(const Node &root, c
 
 } // namespace
 
-std::shared_ptr<const Layout> Image::createLayout() const
+std::shared_ptr<const Layout> createLayout(std::shared_ptr<const Image> image)
 {
-    const Options &o = options;
+    const Options &o = image->options;
     if (o.fileSystems == 0 || o.fileSystems > 7)
         fail(errors::InvalidParam, "Aucun système de fichiers valide n'est demandé");
-    const auto writers = chosenWriters(root_, o, Timestamp::now());
+    auto writers = chosenWriters(image->root(), o, Timestamp::now());
     const uint64_t start = o.sessionStart;
 
     BlockAllocator allocator(start + 16);
@@ -48,23 +48,14 @@ std::shared_ptr<const Layout> Image::createLayout() const
         writer->reserveDescriptors(allocator);
     for (const auto &writer : writers)
         writer->reserveDirectories(allocator);
-
     Placements files;
-    std::vector<std::pair<uint64_t, const Node *>> data;
-    for (const Node *node : walk(root_)) {
-        if (node->directory)
+    for (const Node *node : walk(image->root())) {
+        if (node->directory || node->imported() || node->size == 0)
             continue;
-        if (node->imported()) {
-            files[node] = node->mediumExtents;
-        } else if (node->size == 0) {
-            files[node] = {};
-        } else {
-            const uint64_t lba = allocator.allocate(blocksFor(node->size));
-            if (lba >= UINT32_MAX)
-                break; // refused below
-            files[node] = {Extent{uint32_t(lba), node->size}};
-            data.emplace_back(lba, node);
-        }
+        const uint64_t lba = allocator.allocate(blocksFor(node->size));
+        if (lba >= UINT32_MAX)
+            break; // refused below
+        files.place(*node, uint32_t(lba));
     }
     for (const auto &writer : writers)
         writer->reserveAfterData(allocator);
@@ -75,13 +66,15 @@ std::shared_ptr<const Layout> Image::createLayout() const
         fail(errors::ImageTooBig, "L'image (" + std::to_string(end - start) + " blocs) dépasse la place libre du média ("
                                       + std::to_string(o.freeMediaBlocks) + " blocs)");
 
-    LayoutBuilder builder(static_cast<uint32_t>(start));
+    files.seal();
+    LayoutBuilder builder(image, static_cast<uint32_t>(start));
     for (const auto &writer : writers)
         writer->emitDescriptors(builder, end);
     for (const auto &writer : writers)
         writer->emitDirectories(builder, files);
-    for (const auto &[lba, node] : data)
-        builder.placeFile(lba, SourceFile{node->source, node->size, node->modified});
+    writers.clear();
+    for (const auto &[node, lba] : files.placed())
+        builder.placeFile(lba, *node);
     return builder.seal(end);
 }
 
