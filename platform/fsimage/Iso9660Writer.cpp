@@ -20,6 +20,7 @@ struct Iso9660Writer::Directory {
     const Node *node = nullptr;
     Directory *parent = nullptr;
     Identifier id; // empty for the root
+    Timestamp modified;
     int level = 1;
     uint16_t number = 1;
     std::vector<Entry> entries;
@@ -140,6 +141,7 @@ Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, const Tim
         checkLargestFile(root);
     auto top = std::make_unique<Directory>();
     top->node = &root;
+    top->modified = root.modified;
     directories_.push_back(std::move(top));
     // Breadth first with each folder's children in identifier order: the
     // path table's order, which numbers the directories.
@@ -171,6 +173,7 @@ Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, const Tim
             sub->node = e.node;
             sub->parent = &dir;
             sub->id = e.id;
+            sub->modified = e.node->modified;
             sub->level = dir.level + 1;
             e.dir = sub.get();
             directories_.push_back(std::move(sub));
@@ -254,12 +257,12 @@ std::vector<uint8_t> Iso9660Writer::directoryBytes(const Directory &dir, const P
     RecordWriter w;
     w.bytes.reserve(dir.bytes); // known once reserved
     const Directory &parent = dir.parent ? *dir.parent : dir;
-    w.add(uint32_t(dir.lba), dir.bytes, dir.node->modified, 0x02, SelfId);
-    w.add(uint32_t(parent.lba), parent.bytes, parent.node->modified, 0x02, ParentId);
+    w.add(uint32_t(dir.lba), dir.bytes, dir.modified, 0x02, SelfId);
+    w.add(uint32_t(parent.lba), parent.bytes, parent.modified, 0x02, ParentId);
     for (const Entry &e : dir.entries) {
         const auto id = bytesOf(e.id);
         if (e.dir) {
-            w.add(uint32_t(e.dir->lba), e.dir->bytes, e.node->modified, 0x02, id);
+            w.add(uint32_t(e.dir->lba), e.dir->bytes, e.dir->modified, 0x02, id);
             continue;
         }
         const std::vector<Extent> extents = splitExtents(files.extentsOf(*e.node), MaxExtent);
@@ -303,12 +306,17 @@ void Iso9660Writer::emitDescriptors(LayoutBuilder &builder, uint64_t volumeEnd) 
         builder.placeBytes(terminator_, setTerminator());
 }
 
-void Iso9660Writer::emitDirectories(LayoutBuilder &builder, const Placements &files) const
+void Iso9660Writer::emitDirectories(LayoutBuilder &builder, const Placements &) const
 {
     builder.placeBytes(lPathTable_, pathTable(false));
     builder.placeBytes(mPathTable_, pathTable(true));
-    for (const auto &dir : directories_)
-        builder.placeBytes(dir->lba, directoryBytes(*dir, files));
+    for (size_t i = 0; i < directories_.size(); ++i)
+        builder.placeWritten(directories_[i]->lba, directories_[i]->bytes / BlockSize, *this, uint32_t(i));
+}
+
+std::vector<uint8_t> Iso9660Writer::written(uint32_t item, const Placements &files) const
+{
+    return directoryBytes(*directories_[item], files);
 }
 
 std::vector<uint8_t> Iso9660Writer::volumeDescriptor(uint64_t volumeBlocks) const
@@ -343,7 +351,7 @@ std::vector<uint8_t> Iso9660Writer::volumeDescriptor(uint64_t volumeBlocks) cons
     putBe32(p + 148, uint32_t(mPathTable_));
     const Directory &root = *directories_.front();
     RecordWriter r;
-    r.add(uint32_t(root.lba), root.bytes, root.node->modified, 0x02, SelfId);
+    r.add(uint32_t(root.lba), root.bytes, root.modified, 0x02, SelfId);
     std::memcpy(p + 156, r.bytes.data(), 34);
     text(190, 128, "");
     text(318, 128, "");

@@ -30,7 +30,9 @@ public:
     // The path tables and the directories.
     void reserveDirectories(BlockAllocator &allocator) override;
     void emitDescriptors(LayoutBuilder &builder, uint64_t volumeEnd) const override;
+    // The path tables; the directories are made again as the stream reaches them.
     void emitDirectories(LayoutBuilder &builder, const Placements &files) const override;
+    std::vector<uint8_t> written(uint32_t item, const Placements &files) const override;
 
     // Largest extent of one directory record.
     static constexpr uint64_t MaxExtent = 0xFFFFF800u;
@@ -51,7 +53,7 @@ private:
     std::vector<uint8_t> pathTable(bool bigEndian) const;
     void checkStrictRules() const;
 
-    const Options &options_;
+    Options options_;
     Timestamp created_;
     bool joliet_;
     std::vector<uint8_t> identifiers_; // recorded as they are (d-characters, or UCS-2 big-endian)

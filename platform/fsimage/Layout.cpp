@@ -22,10 +22,14 @@ constexpr size_t CopyBufferSize = 1u << 20;
 
 } // namespace
 
-LayoutBuilder::LayoutBuilder(std::shared_ptr<const Image> image, uint32_t sessionStart) : layout_(std::make_shared<Layout>())
+LayoutBuilder::LayoutBuilder(std::shared_ptr<const Image> image, uint32_t sessionStart,
+                             std::vector<std::unique_ptr<FileSystemWriter>> writers, Placements placements)
+    : layout_(std::make_shared<Layout>())
 {
     layout_->image = std::move(image);
     layout_->sessionStart = sessionStart;
+    layout_->writers = std::move(writers);
+    layout_->placements = std::move(placements);
 }
 
 void LayoutBuilder::placeBytes(uint64_t lba, std::vector<uint8_t> bytes)
@@ -33,8 +37,17 @@ void LayoutBuilder::placeBytes(uint64_t lba, std::vector<uint8_t> bytes)
     const uint64_t blocks = blocksFor(bytes.size());
     if (blocks == 0)
         return;
-    layout_->pieces.push_back({uint32_t(lba), uint32_t(blocks), static_cast<uint32_t>(layout_->buffers.size()), Piece::Bytes});
+    layout_->pieces.push_back({uint32_t(lba), uint32_t(blocks), static_cast<uint32_t>(layout_->buffers.size()), Piece::Bytes, 0});
     layout_->buffers.push_back(std::move(bytes));
+}
+
+void LayoutBuilder::placeWritten(uint64_t lba, uint64_t blocks, const FileSystemWriter &writer, uint32_t item)
+{
+    if (blocks == 0)
+        return;
+    const auto &writers = layout_->writers;
+    const auto it = std::find_if(writers.begin(), writers.end(), [&](const auto &w) { return w.get() == &writer; });
+    layout_->pieces.push_back({uint32_t(lba), uint32_t(blocks), item, Piece::Written, uint8_t(it - writers.begin())});
 }
 
 void LayoutBuilder::placeFile(uint64_t lba, const Node &file)
@@ -42,7 +55,7 @@ void LayoutBuilder::placeFile(uint64_t lba, const Node &file)
     const uint64_t blocks = blocksFor(file.size);
     if (blocks == 0)
         return;
-    layout_->pieces.push_back({uint32_t(lba), uint32_t(blocks), static_cast<uint32_t>(layout_->files.size()), Piece::File});
+    layout_->pieces.push_back({uint32_t(lba), uint32_t(blocks), static_cast<uint32_t>(layout_->files.size()), Piece::File, 0});
     layout_->files.push_back(&file);
 }
 
@@ -71,12 +84,15 @@ std::shared_ptr<const Layout> LayoutBuilder::seal(uint64_t endLba)
         const Piece piece = pieces[--from];
         const uint64_t pieceEnd = piece.end();
         if (pieceEnd < end)
-            pieces[--to] = {uint32_t(pieceEnd), uint32_t(end - pieceEnd), 0, Piece::Zeros};
+            pieces[--to] = {uint32_t(pieceEnd), uint32_t(end - pieceEnd), 0, Piece::Zeros, 0};
         pieces[--to] = piece;
         end = piece.lba;
     }
     if (end > layout_->sessionStart)
-        pieces[--to] = {layout_->sessionStart, uint32_t(end - layout_->sessionStart), 0, Piece::Zeros};
+        pieces[--to] = {layout_->sessionStart, uint32_t(end - layout_->sessionStart), 0, Piece::Zeros, 0};
+    pieces.shrink_to_fit();
+    layout_->buffers.shrink_to_fit();
+    layout_->files.shrink_to_fit();
     layout_->endLba = endLba;
     return layout_;
 }
@@ -166,6 +182,15 @@ void Producer::closeSource()
     open_.reset();
 }
 
+const std::vector<uint8_t> &Producer::writtenBytes(const Piece &piece)
+{
+    if (written_ != &piece) {
+        writtenBytes_ = layout_->writers[piece.writer]->written(piece.index, layout_->placements);
+        written_ = &piece;
+    }
+    return writtenBytes_;
+}
+
 size_t Producer::read(char *buffer, size_t size)
 {
     size_t done = 0;
@@ -182,9 +207,10 @@ size_t Producer::read(char *buffer, size_t size)
         case Piece::Zeros:
             std::memset(out, 0, n);
             break;
-        case Piece::Bytes: {
+        case Piece::Bytes:
+        case Piece::Written: {
             // a buffer may stop short of its last block: the rest is zeros
-            const std::vector<uint8_t> &bytes = layout_->buffers[piece.index];
+            const std::vector<uint8_t> &bytes = piece.kind == Piece::Bytes ? layout_->buffers[piece.index] : writtenBytes(piece);
             const size_t held = inPiece < bytes.size() ? std::min<size_t>(n, bytes.size() - inPiece) : 0;
             if (held > 0)
                 std::memcpy(out, bytes.data() + inPiece, held);

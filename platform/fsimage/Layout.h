@@ -16,6 +16,7 @@
 #pragma once
 
 #include "platform/fsimage/Image.h"
+#include "platform/fsimage/Plan.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -26,11 +27,12 @@
 namespace fsimage {
 
 struct Piece {
-    enum Kind : uint8_t { Zeros, Bytes, File };
+    enum Kind : uint8_t { Zeros, Bytes, File, Written };
     uint32_t lba = 0;    // absolute block number on the medium
     uint32_t blocks = 0;
-    uint32_t index = 0;  // into Layout::buffers (Bytes) or Layout::files (File)
+    uint32_t index = 0;  // into Layout::buffers (Bytes) or Layout::files (File); the writer's item (Written)
     Kind kind = Zeros;
+    uint8_t writer = 0;  // into Layout::writers (Written)
 
     uint64_t end() const { return uint64_t(lba) + blocks; }
     uint64_t bytes() const { return uint64_t(blocks) * BlockSize; }
@@ -45,6 +47,9 @@ public:
     std::vector<std::vector<uint8_t>> buffers;
     std::vector<const Node *> files;
     std::shared_ptr<const Image> image; // holds the nodes of files
+    // Make the runs of kind Written, where the files' data lies in hand.
+    std::vector<std::unique_ptr<FileSystemWriter>> writers;
+    Placements placements;
 
     uint64_t totalBlocks() const { return endLba - sessionStart; }
     uint64_t sizeBytes() const { return totalBlocks() * BlockSize; }
@@ -56,9 +61,16 @@ std::shared_ptr<const Layout> createLayout(std::shared_ptr<const Image> image);
 // Builds a Layout: places runs at block numbers in any order, then seals it.
 class LayoutBuilder {
 public:
-    LayoutBuilder(std::shared_ptr<const Image> image, uint32_t sessionStart);
+    // The layout keeps the writers, which the write step then walks, and the placements.
+    LayoutBuilder(std::shared_ptr<const Image> image, uint32_t sessionStart,
+                  std::vector<std::unique_ptr<FileSystemWriter>> writers, Placements placements);
+    const std::vector<std::unique_ptr<FileSystemWriter>> &writers() const { return layout_->writers; }
+    const Placements &placements() const { return layout_->placements; }
+
     void placeBytes(uint64_t lba, std::vector<uint8_t> bytes); // whole blocks, the last one padded with zeros
     void placeFile(uint64_t lba, const Node &file);
+    // A run of writer's, made again from item when it is read; its bytes are as placeBytes places them.
+    void placeWritten(uint64_t lba, uint64_t blocks, const FileSystemWriter &writer, uint32_t item);
     std::shared_ptr<const Layout> seal(uint64_t endLba);
 
 private:
@@ -92,11 +104,15 @@ private:
     OpenFile &openSource(uint32_t fileIndex);
     void finishSource();
     void closeSource();
+    const std::vector<uint8_t> &writtenBytes(const Piece &piece);
 
     std::shared_ptr<const Layout> layout_;
     uint64_t position_ = 0;
     size_t hint_ = 0;
     std::unique_ptr<OpenFile> open_;
+    // The run of kind Written last made, kept while it is read.
+    const Piece *written_ = nullptr;
+    std::vector<uint8_t> writtenBytes_;
 };
 
 } // namespace fsimage

@@ -35,6 +35,7 @@ bool byNode(const std::pair<const Node *, uint32_t> &a, const std::pair<const No
 void Placements::seal()
 {
     std::sort(placed_.begin(), placed_.end(), byNode);
+    placed_.shrink_to_fit();
 }
 
 std::vector<Extent> Placements::extentsOf(const Node &file) const

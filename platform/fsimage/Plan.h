@@ -52,7 +52,11 @@ class LayoutBuilder;
 // One file system's writer. The layout step runs each reservation for every
 // chosen writer in turn (ISO 9660, Joliet, UDF), the files' data being placed
 // between the directories and what follows the data; the write step then
-// emits each writer's descriptors and directories.
+// emits each writer's descriptors and directories. The structures that come
+// in tens of thousands (directories, file entries) are emitted as runs the
+// writer makes again when the result stream reaches them: the layout keeps
+// the writers, not their bytes. A writer keeps what it reads of the tree
+// that may still change (the folders' times and content).
 class FileSystemWriter {
 public:
     virtual ~FileSystemWriter() = default;
@@ -69,8 +73,10 @@ public:
 
     // The descriptors; the image ends before block volumeEnd.
     virtual void emitDescriptors(LayoutBuilder &builder, uint64_t volumeEnd) const = 0;
-    // The directories, once the files are placed.
+    // The directories, once the files are placed; raises what the image cannot hold.
     virtual void emitDirectories(LayoutBuilder &builder, const Placements &files) const = 0;
+    // The bytes of the run that emitDirectories placed as item.
+    virtual std::vector<uint8_t> written(uint32_t item, const Placements &files) const = 0;
 };
 
 } // namespace fsimage

@@ -13,6 +13,7 @@ struct UdfWriter::Entry {
     const Node *node = nullptr;
     Entry *parent = nullptr;
     std::vector<std::pair<Entry *, std::u16string>> children; // with their identifiers
+    Timestamp modified;
     uint64_t entryLba = 0;  // its file entry
     uint64_t dataLba = 0;   // a folder's identifiers
     uint64_t dataBytes = 0;
@@ -132,6 +133,7 @@ UdfWriter::UdfWriter(const Node &root, const Options &options, const Timestamp &
 {
     auto top = std::make_unique<Entry>();
     top->node = &root;
+    top->modified = root.modified;
     top->uniqueId = 0;
     entries_.push_back(std::move(top));
     for (size_t i = 0; i < entries_.size(); ++i) {
@@ -147,6 +149,7 @@ UdfWriter::UdfWriter(const Node &root, const Options &options, const Timestamp &
             auto child = std::make_unique<Entry>();
             child->node = children[k];
             child->parent = e;
+            child->modified = children[k]->modified;
             child->uniqueId = nextUniqueId_++;
             e->children.emplace_back(child.get(), ids[k]);
             entries_.push_back(std::move(child));
@@ -301,9 +304,9 @@ std::vector<uint8_t> UdfWriter::fileEntry(const Entry &e, const Placements &file
     putLe16(p + 48, links);
     putLe64(p + 56, length);
     putLe64(p + 64, recorded);
-    putTimestamp(p + 72, e.node->modified);
-    putTimestamp(p + 84, e.node->modified);
-    putTimestamp(p + 96, e.node->modified);
+    putTimestamp(p + 72, e.modified);
+    putTimestamp(p + 84, e.modified);
+    putTimestamp(p + 96, e.modified);
     putLe32(p + 108, 1);
     putImplementation(p + 128);
     putLe64(p + 160, e.uniqueId);
@@ -525,11 +528,21 @@ void UdfWriter::emitDirectories(LayoutBuilder &builder, const Placements &files)
         for (bool mirror : {false, true})
             builder.placeBytes(metadataFile_ + (mirror ? 1 : 0), metadataFileEntry(mirror));
     builder.placeBytes(fileSet_, fileSetSequence());
-    for (const auto &e : entries_) {
-        builder.placeBytes(e->entryLba, fileEntry(*e, files));
-        if (e->node->directory)
-            builder.placeBytes(e->dataLba, directoryData(*e));
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry &e = *entries_[i];
+        if (!e.node->directory)
+            fileEntry(e, files); // what UDF cannot record fails the layout, not the stream
+        builder.placeWritten(e.entryLba, 1, *this, uint32_t(2 * i));
+        if (e.node->directory)
+            builder.placeWritten(e.dataLba, blocksFor(e.dataBytes), *this, uint32_t(2 * i + 1));
     }
+}
+
+// Item 2i is the file entry of entries_[i], 2i + 1 a folder's identifiers.
+std::vector<uint8_t> UdfWriter::written(uint32_t item, const Placements &files) const
+{
+    const Entry &e = *entries_[item / 2];
+    return item % 2 == 0 ? fileEntry(e, files) : directoryData(e);
 }
 
 } // namespace fsimage

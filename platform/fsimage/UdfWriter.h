@@ -36,7 +36,9 @@ public:
     // Recognition, volume descriptor and integrity sequences, and the anchors.
     void emitDescriptors(LayoutBuilder &builder, uint64_t volumeEnd) const override;
     // The metadata files (2.50), the file set, the file entries and the folders.
+    // The file entries and the folders are made again as the stream reaches them.
     void emitDirectories(LayoutBuilder &builder, const Placements &files) const override;
+    std::vector<uint8_t> written(uint32_t item, const Placements &files) const override;
 
     // Largest extent of one allocation descriptor.
     static constexpr uint64_t MaxExtent = 0x3FFFF800u;
@@ -58,7 +60,7 @@ private:
     std::vector<uint8_t> fileEntry(const Entry &e, const Placements &files) const;
     std::vector<uint8_t> directoryData(const Entry &e) const;
 
-    const Options &options_;
+    Options options_;
     Timestamp created_;
     bool metadataPartition_;
     std::u16string volume_, logicalVolume_;

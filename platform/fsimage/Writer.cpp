@@ -1,5 +1,6 @@
 // The layout step: each chosen file system's writer reserves its blocks, the
-// files' data is placed, then every writer emits its structures into a Layout.
+// files' data is placed, then every writer emits its structures into a Layout,
+// which keeps the writers for the runs they make as the stream reads them.
 //
 // Order of a session (blocks from its start S): 16 system-area blocks; the
 // ISO 9660 primary and Joliet supplementary descriptors and the set
@@ -67,13 +68,12 @@ std::shared_ptr<const Layout> createLayout(std::shared_ptr<const Image> image)
                                       + std::to_string(o.freeMediaBlocks) + " blocs)");
 
     files.seal();
-    LayoutBuilder builder(image, static_cast<uint32_t>(start));
-    for (const auto &writer : writers)
+    LayoutBuilder builder(image, static_cast<uint32_t>(start), std::move(writers), std::move(files));
+    for (const auto &writer : builder.writers())
         writer->emitDescriptors(builder, end);
-    for (const auto &writer : writers)
-        writer->emitDirectories(builder, files);
-    writers.clear();
-    for (const auto &[node, lba] : files.placed())
+    for (const auto &writer : builder.writers())
+        writer->emitDirectories(builder, builder.placements());
+    for (const auto &[node, lba] : builder.placements().placed())
         builder.placeFile(lba, *node);
     return builder.seal(end);
 }
