@@ -53,7 +53,7 @@ private:
     std::vector<uint8_t> pathTable(bool bigEndian) const;
     void checkStrictRules() const;
 
-    Options options_;
+    Options options_; // a copy: the image's options may change once it is laid out
     Timestamp created_;
     bool joliet_;
     std::vector<uint8_t> identifiers_; // recorded as they are (d-characters, or UCS-2 big-endian)

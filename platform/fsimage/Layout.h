@@ -1,7 +1,9 @@
 // A laid-out image: runs of blocks in order, each either zeros, bytes the
 // writers built (descriptors, directories, tables) or the data of one source
-// file, and the producer that reads them out lazily. The layout keeps the image
-// whose file nodes it reads: a node never changes once it is in the tree.
+// file, or made again by a writer when they are read (directories, file
+// entries), and the producer that reads them out lazily. The layout keeps the
+// image whose file nodes it reads (a file's node never changes once it is in
+// the tree) and the writers with what they took of the folders.
 //
 // The producer reads each source file once, from its start to its end, by the
 // cheapest way the kernel offers for the pair of file systems (an in-kernel
@@ -47,7 +49,8 @@ public:
     std::vector<std::vector<uint8_t>> buffers;
     std::vector<const Node *> files;
     std::shared_ptr<const Image> image; // holds the nodes of files
-    // Make the runs of kind Written, where the files' data lies in hand.
+    // The writers that make the runs of kind Written, and where the files'
+    // data lies, which those runs record.
     std::vector<std::unique_ptr<FileSystemWriter>> writers;
     Placements placements;
 

@@ -60,7 +60,7 @@ private:
     std::vector<uint8_t> fileEntry(const Entry &e, const Placements &files) const;
     std::vector<uint8_t> directoryData(const Entry &e) const;
 
-    Options options_;
+    Options options_; // a copy: the image's options may change once it is laid out
     Timestamp created_;
     bool metadataPartition_;
     std::u16string volume_, logicalVolume_;
