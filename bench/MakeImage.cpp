@@ -2,7 +2,7 @@
 // (AddTree, CreateResultImage, CopyTo into a file stream) and saves it, flushed
 // to the disk as every save is.
 //   make_image [-fs N] [-level N] [-name VOLUME] [-media TYPE] FOLDER IMAGE
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 #include "platform/runtime/Error.h"
 
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "RecorderEnumeration.h"
 #include "SizeAndPaths.h"
 
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dialogs.h"

@@ -15,7 +15,7 @@
 
 #include "common/Dec.h"
 
-#include "platform/fsimage/Streams.h"
+#include "platform/imaging/Streams.h"
 #include "platform/runtime/Error.h"
 
 #include <QFileInfo>

@@ -21,7 +21,7 @@
 
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/ListView.h"
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 
 #include <QString>
 

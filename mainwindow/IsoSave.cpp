@@ -7,7 +7,7 @@
 #include "common/Dec.h"
 #include "common/SizeAndPaths.h"
 
-#include "platform/fsimage/Streams.h"
+#include "platform/imaging/Streams.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Dialogs.h"
 #include "platform/runtime/Error.h"

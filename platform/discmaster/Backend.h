@@ -5,7 +5,7 @@
 // back end only answers these questions.
 #pragma once
 
-#include "platform/fsimage/Streams.h"
+#include "platform/imaging/Streams.h"
 #include "platform/runtime/ImapiCodes.h"
 
 #include <QString>

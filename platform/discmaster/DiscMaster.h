@@ -25,7 +25,7 @@
 
 #include "Backend.h"
 
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 
 #include <QObject>
 #include <QString>

@@ -34,6 +34,10 @@
 //   (full) with zeros.
 // - A write reads the stream on libburn's thread, never more than AheadSectors
 //   past the progress last reported, so that CancelWrite takes effect at once.
+//
+// The recorder objects live here; the library's lifetime, the holds and the
+// running of jobs in LibburnLibrary, the scan and the medium in LibburnMedium,
+// writing in LibburnWrite, erasing in LibburnErase.
 #pragma once
 
 #include "Backend.h"

@@ -1,6 +1,6 @@
 // The image builder's model: one tree of folders and files with their sources,
-// the options that shape the file systems, and the layout step that turns the
-// tree into an image without reading any file data.
+// and the options that shape the file systems. The layout step (createLayout,
+// Layout.h) turns the tree into an image without reading any file data.
 //
 // AddTree follows links to files and folders, skips a link back to a folder
 // it is inside of, and leaves out devices, sockets and pipes.
@@ -75,8 +75,6 @@ struct Options {
     uint32_t sessionStart = 0;    // first block of the image on the medium
 };
 
-class Layout;
-
 class Image {
 public:
     using UpdateHandler = std::function<void(const std::string &file, uint32_t copied, uint32_t total)>;
@@ -101,9 +99,6 @@ public:
 
     // The ISO 9660 volume identifier derived from the volume name.
     std::string volumeNameIso9660() const;
-
-    // Lays out the image; raises on an image the options do not allow.
-    std::shared_ptr<const Layout> createLayout() const;
 
 private:
     Node &makeChild(Node &parent, std::string_view name, bool directory);

@@ -3,6 +3,7 @@
 #include "platform/fsimage/OnDisc.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 namespace fsimage {
@@ -11,14 +12,15 @@ using namespace ondisc;
 
 struct Iso9660Writer::Entry {
     const Node *node = nullptr;
-    std::vector<uint8_t> id;
     Directory *dir = nullptr; // for a folder
+    Identifier id;
 };
 
 struct Iso9660Writer::Directory {
     const Node *node = nullptr;
     Directory *parent = nullptr;
-    std::vector<uint8_t> id; // empty for the root
+    Identifier id; // empty for the root
+    Timestamp modified;
     int level = 1;
     uint16_t number = 1;
     std::vector<Entry> entries;
@@ -30,9 +32,9 @@ namespace {
 
 // ISO 9660 order of file identifiers: name, then extension, each compared as
 // if padded with blanks, then the version.
-bool isoBefore(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
+bool isoBefore(std::span<const uint8_t> a, std::span<const uint8_t> b)
 {
-    auto part = [](const std::vector<uint8_t> &id, int which) {
+    auto part = [](std::span<const uint8_t> id, int which) {
         const auto dot = std::find(id.begin(), id.end(), '.');
         const auto semi = std::find(id.begin(), id.end(), ';');
         if (which == 0)
@@ -82,24 +84,35 @@ void putVolumeDate(uint8_t *p, const Timestamp *t)
     p[16] = 0;
 }
 
-// The extents of a file as its records give them.
-std::vector<Extent> fileExtents(const Node &file, const Placements *files)
+constexpr uint8_t SelfId[] = {0x00};
+constexpr uint8_t ParentId[] = {0x01};
+
+constexpr uint64_t LargestFile = 0xFFFFFFFFu;
+
+// Files of 4 GiB and more need several extents, which strict compliance refuses.
+void checkLargestFile(const Node &root)
 {
-    if (files) {
-        const auto it = files->find(&file);
-        if (it != files->end())
-            return splitExtents(it->second, Iso9660Writer::MaxExtent);
+    for (const Node *node : walk(root)) {
+        if (node->directory || node->size <= LargestFile)
+            continue;
+        fail(errors::DataTooBig, "Fichier de 4 Go ou plus, refusé par la conformité stricte ISO 9660 : " + node->path());
     }
-    if (file.imported())
-        return splitExtents(file.mediumExtents, Iso9660Writer::MaxExtent);
-    return splitExtents({Extent{0, file.size}}, Iso9660Writer::MaxExtent);
+}
+
+std::vector<uint8_t> setTerminator()
+{
+    std::vector<uint8_t> d(BlockSize, 0);
+    d[0] = 255;
+    std::memcpy(d.data() + 1, IsoStandardId, 5);
+    d[6] = 1;
+    return d;
 }
 
 // Appends directory records, none crossing a block boundary.
 class RecordWriter {
 public:
     std::vector<uint8_t> bytes;
-    void add(uint32_t lba, uint32_t size, const Timestamp &time, uint8_t flags, const std::vector<uint8_t> &id)
+    void add(uint32_t lba, uint32_t size, const Timestamp &time, uint8_t flags, std::span<const uint8_t> id)
     {
         const size_t length = 33 + id.size() + (id.size() % 2 == 0 ? 1 : 0);
         const size_t used = bytes.size() % BlockSize;
@@ -121,11 +134,14 @@ public:
 
 } // namespace
 
-Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, bool joliet)
-    : options_(options), joliet_(joliet)
+Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, const Timestamp &created, bool joliet)
+    : options_(options), created_(created), joliet_(joliet)
 {
+    if (options.strict && !joliet)
+        checkLargestFile(root);
     auto top = std::make_unique<Directory>();
     top->node = &root;
+    top->modified = root.modified;
     directories_.push_back(std::move(top));
     // Breadth first with each folder's children in identifier order: the
     // path table's order, which numbers the directories.
@@ -134,16 +150,21 @@ Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, bool joli
         std::vector<const Node *> children;
         for (const auto &c : dir.node->children)
             children.push_back(c.get());
+        dir.entries.reserve(children.size());
         if (joliet_) {
             const auto ids = names::jolietIdentifiers(children);
             for (size_t k = 0; k < children.size(); ++k)
-                dir.entries.push_back({children[k], identifier(names::toUtf8(ids[k])), nullptr});
-            std::sort(dir.entries.begin(), dir.entries.end(), [](const Entry &a, const Entry &b) { return a.id < b.id; });
+                dir.entries.push_back({children[k], nullptr, addIdentifier(names::toUtf8(ids[k]))});
+            std::sort(dir.entries.begin(), dir.entries.end(), [this](const Entry &a, const Entry &b) {
+                const auto x = bytesOf(a.id), y = bytesOf(b.id);
+                return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+            });
         } else {
             const auto ids = names::isoIdentifiers(children, {options.isoLevel, options.restrictedCharacterSet});
             for (size_t k = 0; k < children.size(); ++k)
-                dir.entries.push_back({children[k], identifier(ids[k]), nullptr});
-            std::sort(dir.entries.begin(), dir.entries.end(), [](const Entry &a, const Entry &b) { return isoBefore(a.id, b.id); });
+                dir.entries.push_back({children[k], nullptr, addIdentifier(ids[k])});
+            std::sort(dir.entries.begin(), dir.entries.end(),
+                      [this](const Entry &a, const Entry &b) { return isoBefore(bytesOf(a.id), bytesOf(b.id)); });
         }
         for (Entry &e : dir.entries) {
             if (!e.node->directory)
@@ -152,6 +173,7 @@ Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, bool joli
             sub->node = e.node;
             sub->parent = &dir;
             sub->id = e.id;
+            sub->modified = e.node->modified;
             sub->level = dir.level + 1;
             e.dir = sub.get();
             directories_.push_back(std::move(sub));
@@ -163,6 +185,7 @@ Iso9660Writer::Iso9660Writer(const Node &root, const Options &options, bool joli
         fail(errors::TooManyDirs, "Trop de dossiers pour ISO 9660 : " + std::to_string(directories_.size()));
     for (size_t i = 0; i < directories_.size(); ++i)
         directories_[i]->number = uint16_t(i + 1);
+    identifiers_.shrink_to_fit();
 }
 
 Iso9660Writer::~Iso9660Writer() = default;
@@ -177,7 +200,7 @@ void Iso9660Writer::checkStrictRules() const
                                           + dir->node->path());
         const size_t here = pathLength[dir.get()];
         for (const Entry &e : dir->entries) {
-            const size_t length = here + 1 + e.id.size();
+            const size_t length = here + 1 + e.id.length;
             if (length > 255)
                 fail(errors::InvalidPath, "Chemin de plus de 255 caractères, refusé par la conformité stricte ISO 9660 : "
                                               + e.node->path());
@@ -187,58 +210,78 @@ void Iso9660Writer::checkStrictRules() const
     }
 }
 
-std::vector<uint8_t> Iso9660Writer::identifier(const std::string &id) const
+Iso9660Writer::Identifier Iso9660Writer::addIdentifier(const std::string &id)
 {
-    if (!joliet_)
-        return std::vector<uint8_t>(id.begin(), id.end());
-    std::vector<uint8_t> out;
-    for (char16_t u : names::toUtf16(names::decode(id))) {
-        out.push_back(uint8_t(u >> 8));
-        out.push_back(uint8_t(u));
+    const size_t at = identifiers_.size();
+    if (!joliet_) {
+        identifiers_.insert(identifiers_.end(), id.begin(), id.end());
+    } else {
+        for (char16_t u : names::toUtf16(names::decode(id))) {
+            identifiers_.push_back(uint8_t(u >> 8));
+            identifiers_.push_back(uint8_t(u));
+        }
     }
-    return out;
+    return {uint32_t(at), uint8_t(identifiers_.size() - at)};
 }
 
-void Iso9660Writer::allocate(BlockAllocator &allocator)
+std::span<const uint8_t> Iso9660Writer::bytesOf(Identifier id) const
+{
+    return {identifiers_.data() + id.at, id.length};
+}
+
+void Iso9660Writer::reserveVolumeDescriptors(BlockAllocator &allocator)
+{
+    descriptor_ = allocator.allocate(1);
+}
+
+void Iso9660Writer::reserveDescriptors(BlockAllocator &allocator)
+{
+    if (!joliet_)
+        terminator_ = allocator.allocate(1);
+}
+
+void Iso9660Writer::reserveDirectories(BlockAllocator &allocator)
 {
     for (const auto &dir : directories_)
-        pathTableBytes_ += 8 + std::max<size_t>(dir->id.size(), 1) + (std::max<size_t>(dir->id.size(), 1) % 2);
+        pathTableBytes_ += 8 + std::max<size_t>(dir->id.length, 1) + (std::max<size_t>(dir->id.length, 1) % 2);
     lPathTable_ = allocator.allocate(blocksFor(pathTableBytes_));
     mPathTable_ = allocator.allocate(blocksFor(pathTableBytes_));
     for (const auto &dir : directories_) {
-        dir->bytes = static_cast<uint32_t>(directoryBytes(*dir, nullptr).size());
+        dir->bytes = static_cast<uint32_t>(directoryBytes(*dir, Placements()).size());
         dir->lba = allocator.allocate(dir->bytes / BlockSize);
     }
 }
 
-std::vector<uint8_t> Iso9660Writer::directoryBytes(const Directory &dir, const Placements *files) const
+std::vector<uint8_t> Iso9660Writer::directoryBytes(const Directory &dir, const Placements &files) const
 {
     RecordWriter w;
+    w.bytes.reserve(dir.bytes); // known once reserved
     const Directory &parent = dir.parent ? *dir.parent : dir;
-    w.add(uint32_t(dir.lba), dir.bytes, dir.node->modified, 0x02, {0x00});
-    w.add(uint32_t(parent.lba), parent.bytes, parent.node->modified, 0x02, {0x01});
+    w.add(uint32_t(dir.lba), dir.bytes, dir.modified, 0x02, SelfId);
+    w.add(uint32_t(parent.lba), parent.bytes, parent.modified, 0x02, ParentId);
     for (const Entry &e : dir.entries) {
+        const auto id = bytesOf(e.id);
         if (e.dir) {
-            w.add(uint32_t(e.dir->lba), e.dir->bytes, e.node->modified, 0x02, e.id);
+            w.add(uint32_t(e.dir->lba), e.dir->bytes, e.dir->modified, 0x02, id);
             continue;
         }
-        const std::vector<Extent> extents = fileExtents(*e.node, files);
+        const std::vector<Extent> extents = splitExtents(files.extentsOf(*e.node), MaxExtent);
         if (extents.empty()) {
-            w.add(0, 0, e.node->modified, 0x00, e.id);
+            w.add(0, 0, e.node->modified, 0x00, id);
             continue;
         }
         for (size_t k = 0; k < extents.size(); ++k)
-            w.add(extents[k].lba, uint32_t(extents[k].length), e.node->modified, k + 1 < extents.size() ? 0x80 : 0x00, e.id);
+            w.add(extents[k].lba, uint32_t(extents[k].length), e.node->modified, k + 1 < extents.size() ? 0x80 : 0x00, id);
     }
     w.bytes.resize(std::max<size_t>(blocksFor(w.bytes.size()), 1) * BlockSize, 0);
-    return w.bytes;
+    return std::move(w.bytes);
 }
 
 std::vector<uint8_t> Iso9660Writer::pathTable(bool bigEndian) const
 {
     std::vector<uint8_t> table;
     for (const auto &dir : directories_) {
-        const std::vector<uint8_t> id = dir->id.empty() ? std::vector<uint8_t>{0} : dir->id;
+        const std::span<const uint8_t> id = dir->id.length == 0 ? SelfId : bytesOf(dir->id);
         const size_t at = table.size();
         table.resize(at + 8 + id.size() + id.size() % 2, 0);
         uint8_t *r = table.data() + at;
@@ -256,15 +299,27 @@ std::vector<uint8_t> Iso9660Writer::pathTable(bool bigEndian) const
     return table;
 }
 
-void Iso9660Writer::emit(LayoutBuilder &builder, const Placements &files) const
+void Iso9660Writer::emitDescriptors(LayoutBuilder &builder, uint64_t volumeEnd) const
+{
+    builder.placeBytes(descriptor_, volumeDescriptor(volumeEnd));
+    if (!joliet_)
+        builder.placeBytes(terminator_, setTerminator());
+}
+
+void Iso9660Writer::emitDirectories(LayoutBuilder &builder, const Placements &) const
 {
     builder.placeBytes(lPathTable_, pathTable(false));
     builder.placeBytes(mPathTable_, pathTable(true));
-    for (const auto &dir : directories_)
-        builder.placeBytes(dir->lba, directoryBytes(*dir, &files));
+    for (size_t i = 0; i < directories_.size(); ++i)
+        builder.placeWritten(directories_[i]->lba, directories_[i]->bytes / BlockSize, *this, uint32_t(i));
 }
 
-std::vector<uint8_t> Iso9660Writer::volumeDescriptor(uint64_t volumeBlocks, const Timestamp &created) const
+std::vector<uint8_t> Iso9660Writer::written(uint32_t item, const Placements &files) const
+{
+    return directoryBytes(*directories_[item], files);
+}
+
+std::vector<uint8_t> Iso9660Writer::volumeDescriptor(uint64_t volumeBlocks) const
 {
     std::vector<uint8_t> d(BlockSize, 0);
     uint8_t *p = d.data();
@@ -296,7 +351,7 @@ std::vector<uint8_t> Iso9660Writer::volumeDescriptor(uint64_t volumeBlocks, cons
     putBe32(p + 148, uint32_t(mPathTable_));
     const Directory &root = *directories_.front();
     RecordWriter r;
-    r.add(uint32_t(root.lba), root.bytes, root.node->modified, 0x02, {0x00});
+    r.add(uint32_t(root.lba), root.bytes, root.modified, 0x02, SelfId);
     std::memcpy(p + 156, r.bytes.data(), 34);
     text(190, 128, "");
     text(318, 128, "");
@@ -305,8 +360,8 @@ std::vector<uint8_t> Iso9660Writer::volumeDescriptor(uint64_t volumeBlocks, cons
     text(702, 37, "");
     text(739, 37, "");
     text(776, 37, "");
-    putVolumeDate(p + 813, &created);
-    putVolumeDate(p + 830, &created);
+    putVolumeDate(p + 813, &created_);
+    putVolumeDate(p + 830, &created_);
     putVolumeDate(p + 847, nullptr);
     putVolumeDate(p + 864, nullptr);
     p[881] = 1;

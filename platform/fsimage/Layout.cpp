@@ -22,49 +22,77 @@ constexpr size_t CopyBufferSize = 1u << 20;
 
 } // namespace
 
-LayoutBuilder::LayoutBuilder(uint32_t sessionStart) : layout_(std::make_shared<Layout>())
+LayoutBuilder::LayoutBuilder(std::shared_ptr<const Image> image, uint32_t sessionStart,
+                             std::vector<std::unique_ptr<FileSystemWriter>> writers, Placements placements)
+    : layout_(std::make_shared<Layout>())
 {
+    layout_->image = std::move(image);
     layout_->sessionStart = sessionStart;
+    layout_->writers = std::move(writers);
+    layout_->placements = std::move(placements);
 }
 
 void LayoutBuilder::placeBytes(uint64_t lba, std::vector<uint8_t> bytes)
 {
-    const uint64_t blocks = (bytes.size() + BlockSize - 1) / BlockSize;
+    const uint64_t blocks = blocksFor(bytes.size());
     if (blocks == 0)
         return;
-    bytes.resize(blocks * BlockSize, 0);
-    layout_->pieces.push_back({lba, blocks, Piece::Bytes, static_cast<uint32_t>(layout_->buffers.size())});
+    layout_->pieces.push_back({uint32_t(lba), uint32_t(blocks), static_cast<uint32_t>(layout_->buffers.size()), Piece::Bytes, 0});
     layout_->buffers.push_back(std::move(bytes));
 }
 
-void LayoutBuilder::placeFile(uint64_t lba, SourceFile file)
+void LayoutBuilder::placeWritten(uint64_t lba, uint64_t blocks, const FileSystemWriter &writer, uint32_t item)
 {
-    const uint64_t blocks = (file.size + BlockSize - 1) / BlockSize;
     if (blocks == 0)
         return;
-    layout_->pieces.push_back({lba, blocks, Piece::File, static_cast<uint32_t>(layout_->files.size())});
-    layout_->files.push_back(std::move(file));
+    const auto &writers = layout_->writers;
+    const auto it = std::find_if(writers.begin(), writers.end(), [&](const auto &w) { return w.get() == &writer; });
+    layout_->pieces.push_back({uint32_t(lba), uint32_t(blocks), item, Piece::Written, uint8_t(it - writers.begin())});
 }
 
+void LayoutBuilder::placeFile(uint64_t lba, const Node &file)
+{
+    const uint64_t blocks = blocksFor(file.size);
+    if (blocks == 0)
+        return;
+    layout_->pieces.push_back({uint32_t(lba), uint32_t(blocks), static_cast<uint32_t>(layout_->files.size()), Piece::File, 0});
+    layout_->files.push_back(&file);
+}
+
+// Orders the runs and fills the gaps between them with zeros, in place: a
+// layout of many small files holds tens of thousands of runs.
 std::shared_ptr<const Layout> LayoutBuilder::seal(uint64_t endLba)
 {
     auto &pieces = layout_->pieces;
     std::sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return a.lba < b.lba; });
-    std::vector<Piece> sealed;
+    size_t gaps = 0;
     uint64_t next = layout_->sessionStart;
     for (const Piece &piece : pieces) {
         if (piece.lba < next)
             fail(errors::InternalError, "Disposition de l'image incohérente au bloc " + std::to_string(piece.lba));
-        if (piece.lba > next)
-            sealed.push_back({next, piece.lba - next, Piece::Zeros, 0});
-        sealed.push_back(piece);
-        next = piece.lba + piece.blocks;
+        gaps += piece.lba > next ? 1 : 0;
+        next = piece.end();
     }
     if (next > endLba)
         fail(errors::InternalError, "Disposition de l'image incohérente à la fin");
-    if (endLba > next)
-        sealed.push_back({next, endLba - next, Piece::Zeros, 0});
-    pieces = std::move(sealed);
+    gaps += endLba > next ? 1 : 0;
+    size_t from = pieces.size();
+    pieces.resize(pieces.size() + gaps);
+    size_t to = pieces.size();
+    uint64_t end = endLba; // of the run to come, from the back
+    while (from > 0) {
+        const Piece piece = pieces[--from];
+        const uint64_t pieceEnd = piece.end();
+        if (pieceEnd < end)
+            pieces[--to] = {uint32_t(pieceEnd), uint32_t(end - pieceEnd), 0, Piece::Zeros, 0};
+        pieces[--to] = piece;
+        end = piece.lba;
+    }
+    if (end > layout_->sessionStart)
+        pieces[--to] = {layout_->sessionStart, uint32_t(end - layout_->sessionStart), 0, Piece::Zeros, 0};
+    pieces.shrink_to_fit();
+    layout_->buffers.shrink_to_fit();
+    layout_->files.shrink_to_fit();
     layout_->endLba = endLba;
     return layout_;
 }
@@ -94,7 +122,7 @@ const Piece &Producer::pieceAt(uint64_t position, size_t &index) const
 {
     const uint64_t lba = layout_->sessionStart + position / BlockSize;
     const auto &pieces = layout_->pieces;
-    if (hint_ < pieces.size() && pieces[hint_].lba <= lba && lba < pieces[hint_].lba + pieces[hint_].blocks) {
+    if (hint_ < pieces.size() && pieces[hint_].lba <= lba && lba < pieces[hint_].end()) {
         index = hint_;
         return pieces[hint_];
     }
@@ -106,9 +134,9 @@ const Piece &Producer::pieceAt(uint64_t position, size_t &index) const
 
 namespace {
 
-std::string changedText(const SourceFile &file)
+std::string changedText(const Node &file)
 {
-    return "Le fichier a changé ou disparu depuis son ajout à l'image : " + file.path;
+    return "Le fichier a changé ou disparu depuis son ajout à l'image : " + file.source;
 }
 
 } // namespace
@@ -118,10 +146,10 @@ Producer::OpenFile &Producer::openSource(uint32_t fileIndex)
     if (open_ && open_->index == fileIndex)
         return *open_;
     closeSource();
-    const SourceFile &file = layout_->files[fileIndex];
+    const Node &file = *layout_->files[fileIndex];
     auto opened = std::make_unique<OpenFile>();
     opened->index = fileIndex;
-    opened->fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    opened->fd = ::open(file.source.c_str(), O_RDONLY | O_CLOEXEC);
     if (opened->fd < 0)
         fail(errors::DataStreamInconsistency, changedText(file) + " (" + std::strerror(errno) + ")");
     const struct stat &st = opened->opened;
@@ -146,12 +174,21 @@ void Producer::finishSource()
     const uint32_t index = open_->index;
     closeSource();
     if (!same)
-        fail(errors::DataStreamInconsistency, changedText(layout_->files[index]));
+        fail(errors::DataStreamInconsistency, changedText(*layout_->files[index]));
 }
 
 void Producer::closeSource()
 {
     open_.reset();
+}
+
+const std::vector<uint8_t> &Producer::writtenBytes(const Piece &piece)
+{
+    if (written_ != &piece) {
+        writtenBytes_ = layout_->writers[piece.writer]->written(piece.index, layout_->placements);
+        written_ = &piece;
+    }
+    return writtenBytes_;
 }
 
 size_t Producer::read(char *buffer, size_t size)
@@ -161,9 +198,9 @@ size_t Producer::read(char *buffer, size_t size)
         size_t index = 0;
         const Piece &piece = pieceAt(position_, index);
         hint_ = index;
-        const uint64_t pieceStart = (piece.lba - layout_->sessionStart) * BlockSize;
+        const uint64_t pieceStart = uint64_t(piece.lba - layout_->sessionStart) * BlockSize;
         const uint64_t inPiece = position_ - pieceStart;
-        const uint64_t pieceBytes = piece.blocks * BlockSize;
+        const uint64_t pieceBytes = piece.bytes();
         const size_t n = static_cast<size_t>(std::min<uint64_t>(size - done, pieceBytes - inPiece));
         char *out = buffer + done;
         switch (piece.kind) {
@@ -171,10 +208,17 @@ size_t Producer::read(char *buffer, size_t size)
             std::memset(out, 0, n);
             break;
         case Piece::Bytes:
-            std::memcpy(out, layout_->buffers[piece.index].data() + inPiece, n);
+        case Piece::Written: {
+            // a buffer may stop short of its last block: the rest is zeros
+            const std::vector<uint8_t> &bytes = piece.kind == Piece::Bytes ? layout_->buffers[piece.index] : writtenBytes(piece);
+            const size_t held = inPiece < bytes.size() ? std::min<size_t>(n, bytes.size() - inPiece) : 0;
+            if (held > 0)
+                std::memcpy(out, bytes.data() + inPiece, held);
+            std::memset(out + held, 0, n - held);
             break;
+        }
         case Piece::File: {
-            const SourceFile &file = layout_->files[piece.index];
+            const Node &file = *layout_->files[piece.index];
             OpenFile &src = openSource(piece.index);
             size_t filled = 0;
             while (filled < n && inPiece + filled < file.size) {
@@ -183,7 +227,7 @@ size_t Producer::read(char *buffer, size_t size)
                 if (got < 0 && errno == EINTR)
                     continue;
                 if (got < 0)
-                    fail(errors::DataStreamReadFailure, "Lecture impossible : " + file.path + " (" + std::strerror(errno) + ")");
+                    fail(errors::DataStreamReadFailure, "Lecture impossible : " + file.source + " (" + std::strerror(errno) + ")");
                 if (got == 0)
                     fail(errors::DataStreamInconsistency, changedText(file));
                 filled += static_cast<size_t>(got);
@@ -247,7 +291,7 @@ class Transfer {
 public:
     enum Way { Copy, Send, Buffer };
 
-    Transfer(int target, WriteBack &writeBack, const SourceFile &file, int source)
+    Transfer(int target, WriteBack &writeBack, const Node &file, int source)
         : target_(target), writeBack_(writeBack), file_(file), source_(source) {}
 
     // Writes length bytes of the source at from to the target at to.
@@ -343,7 +387,7 @@ private:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
-                fail(errors::DataStreamReadFailure, "Lecture impossible : " + file_.path + " (" + std::strerror(errno) + ")");
+                fail(errors::DataStreamReadFailure, "Lecture impossible : " + file_.source + " (" + std::strerror(errno) + ")");
             if (got == 0)
                 shrank();
             writeAll(target_, buffer_.get(), static_cast<size_t>(got), to);
@@ -357,7 +401,7 @@ private:
 
     int target_;
     WriteBack &writeBack_;
-    const SourceFile &file_;
+    const Node &file_;
     int source_;
     std::unique_ptr<char, Free> buffer_;
     size_t bufferSize_ = 0;
@@ -384,8 +428,8 @@ uint64_t Producer::copyToFile(int fd, uint64_t offset, uint64_t count, bool targ
         size_t index = 0;
         const Piece &piece = pieceAt(position_, index);
         hint_ = index;
-        const uint64_t pieceBytes = piece.blocks * BlockSize;
-        const uint64_t inPiece = position_ - (piece.lba - layout_->sessionStart) * BlockSize;
+        const uint64_t pieceBytes = piece.bytes();
+        const uint64_t inPiece = position_ - uint64_t(piece.lba - layout_->sessionStart) * BlockSize;
         const uint64_t n = std::min(end - position_, pieceBytes - inPiece);
         const uint64_t target = offset + (position_ - begin);
         const bool large = n >= KernelCopyFrom;
@@ -397,7 +441,7 @@ uint64_t Producer::copyToFile(int fd, uint64_t offset, uint64_t count, bool targ
         }
         if (large && piece.kind == Piece::File) {
             flush();
-            const SourceFile &file = layout_->files[piece.index];
+            const Node &file = *layout_->files[piece.index];
             OpenFile &src = openSource(piece.index);
             const uint64_t dataBytes = inPiece < file.size ? std::min(n, file.size - inPiece) : 0;
             Transfer transfer(fd, writeBack, file, src.fd);

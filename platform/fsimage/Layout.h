@@ -1,6 +1,9 @@
 // A laid-out image: runs of blocks in order, each either zeros, bytes the
 // writers built (descriptors, directories, tables) or the data of one source
-// file, and the producer that reads them out lazily.
+// file, or made again by a writer when they are read (directories, file
+// entries), and the producer that reads them out lazily. The layout keeps the
+// image whose file nodes it reads (a file's node never changes once it is in
+// the tree) and the writers with what they took of the folders.
 //
 // The producer reads each source file once, from its start to its end, by the
 // cheapest way the kernel offers for the pair of file systems (an in-kernel
@@ -15,6 +18,7 @@
 #pragma once
 
 #include "platform/fsimage/Image.h"
+#include "platform/fsimage/Plan.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,18 +28,16 @@
 
 namespace fsimage {
 
-struct SourceFile {
-    std::string path;
-    uint64_t size = 0;
-    Timestamp modified;
-};
-
 struct Piece {
-    enum Kind { Zeros, Bytes, File };
-    uint64_t lba = 0;     // absolute block number on the medium
-    uint64_t blocks = 0;
+    enum Kind : uint8_t { Zeros, Bytes, File, Written };
+    uint32_t lba = 0;    // absolute block number on the medium
+    uint32_t blocks = 0;
+    uint32_t index = 0;  // into Layout::buffers (Bytes) or Layout::files (File); the writer's item (Written)
     Kind kind = Zeros;
-    uint32_t index = 0;   // into Layout::buffers (Bytes) or Layout::files (File)
+    uint8_t writer = 0;  // into Layout::writers (Written)
+
+    uint64_t end() const { return uint64_t(lba) + blocks; }
+    uint64_t bytes() const { return uint64_t(blocks) * BlockSize; }
 };
 
 class Layout {
@@ -43,19 +45,35 @@ public:
     uint32_t sessionStart = 0;
     uint64_t endLba = 0; // first block after the image
     std::vector<Piece> pieces; // ordered, contiguous from sessionStart to endLba
+    // A buffer may be shorter than its run: its last block ends in zeros.
     std::vector<std::vector<uint8_t>> buffers;
-    std::vector<SourceFile> files;
+    std::vector<const Node *> files;
+    std::shared_ptr<const Image> image; // holds the nodes of files
+    // The writers that make the runs of kind Written, and where the files'
+    // data lies, which those runs record.
+    std::vector<std::unique_ptr<FileSystemWriter>> writers;
+    Placements placements;
 
     uint64_t totalBlocks() const { return endLba - sessionStart; }
     uint64_t sizeBytes() const { return totalBlocks() * BlockSize; }
 };
 
+// Lays out the image without reading file data; raises on an image the options do not allow.
+std::shared_ptr<const Layout> createLayout(std::shared_ptr<const Image> image);
+
 // Builds a Layout: places runs at block numbers in any order, then seals it.
 class LayoutBuilder {
 public:
-    explicit LayoutBuilder(uint32_t sessionStart);
-    void placeBytes(uint64_t lba, std::vector<uint8_t> bytes); // padded to whole blocks
-    void placeFile(uint64_t lba, SourceFile file);
+    // The layout keeps the writers, which the write step then walks, and the placements.
+    LayoutBuilder(std::shared_ptr<const Image> image, uint32_t sessionStart,
+                  std::vector<std::unique_ptr<FileSystemWriter>> writers, Placements placements);
+    const std::vector<std::unique_ptr<FileSystemWriter>> &writers() const { return layout_->writers; }
+    const Placements &placements() const { return layout_->placements; }
+
+    void placeBytes(uint64_t lba, std::vector<uint8_t> bytes); // whole blocks, the last one padded with zeros
+    void placeFile(uint64_t lba, const Node &file);
+    // A run of writer's, made again from item when it is read; its bytes are as placeBytes places them.
+    void placeWritten(uint64_t lba, uint64_t blocks, const FileSystemWriter &writer, uint32_t item);
     std::shared_ptr<const Layout> seal(uint64_t endLba);
 
 private:
@@ -89,11 +107,15 @@ private:
     OpenFile &openSource(uint32_t fileIndex);
     void finishSource();
     void closeSource();
+    const std::vector<uint8_t> &writtenBytes(const Piece &piece);
 
     std::shared_ptr<const Layout> layout_;
     uint64_t position_ = 0;
     size_t hint_ = 0;
     std::unique_ptr<OpenFile> open_;
+    // The run of kind Written last made, kept while it is read.
+    const Piece *written_ = nullptr;
+    std::vector<uint8_t> writtenBytes_;
 };
 
 } // namespace fsimage

@@ -1,6 +1,7 @@
 #include "platform/fsimage/Plan.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace fsimage {
 
@@ -20,6 +21,31 @@ uint64_t BlockAllocator::allocate(uint64_t blocks)
     const uint64_t start = next_;
     next_ += blocks;
     return start;
+}
+
+namespace {
+
+bool byNode(const std::pair<const Node *, uint32_t> &a, const std::pair<const Node *, uint32_t> &b)
+{
+    return std::less<const Node *>()(a.first, b.first);
+}
+
+} // namespace
+
+void Placements::seal()
+{
+    std::sort(placed_.begin(), placed_.end(), byNode);
+    placed_.shrink_to_fit();
+}
+
+std::vector<Extent> Placements::extentsOf(const Node &file) const
+{
+    if (file.imported())
+        return file.mediumExtents;
+    if (file.size == 0)
+        return {};
+    const auto it = std::lower_bound(placed_.begin(), placed_.end(), std::pair{&file, uint32_t(0)}, byNode);
+    return {Extent{it != placed_.end() && it->first == &file ? it->second : 0, file.size}};
 }
 
 std::vector<Extent> splitExtents(const std::vector<Extent> &extents, uint64_t maxExtent)

@@ -15,39 +15,58 @@
 #include "platform/fsimage/Plan.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace fsimage {
 
-class UdfWriter {
+class UdfWriter final : public FileSystemWriter {
 public:
     UdfWriter(const Node &root, const Options &options, const Timestamp &created);
-    ~UdfWriter();
+    ~UdfWriter() override;
 
-    // The volume descriptor sequences and the integrity descriptor.
-    void allocateDescriptors(BlockAllocator &allocator);
-    // The partition's start, its metadata (file set, entries, folders).
-    void allocateMetadata(BlockAllocator &allocator);
-    // Volume recognition descriptors (BEA01, NSR02/NSR03, TEA01), in order.
-    std::vector<std::vector<uint8_t>> recognitionSequence() const;
-    // Everything but the recognition sequence; the partition ends before lastAnchor.
-    void emit(LayoutBuilder &builder, const Placements &files, uint64_t firstAnchor, uint64_t lastAnchor) const;
+    // Keeps block 256 of the session for the first anchor.
+    void reserveVolumeDescriptors(BlockAllocator &allocator) override;
+    // The recognition sequence, the volume descriptor sequences and the integrity sequence.
+    void reserveDescriptors(BlockAllocator &allocator) override;
+    // From block 257 on: the partition's start, its metadata (file set, entries, folders).
+    void reserveDirectories(BlockAllocator &allocator) override;
+    // The last anchor, which ends the partition.
+    void reserveAfterData(BlockAllocator &allocator) override;
+    // Recognition, volume descriptor and integrity sequences, and the anchors.
+    void emitDescriptors(LayoutBuilder &builder, uint64_t volumeEnd) const override;
+    // The metadata files (2.50), the file set, the file entries and the folders.
+    // The file entries and the folders are made again as the stream reaches them.
+    void emitDirectories(LayoutBuilder &builder, const Placements &files) const override;
+    std::vector<uint8_t> written(uint32_t item, const Placements &files) const override;
 
     // Largest extent of one allocation descriptor.
     static constexpr uint64_t MaxExtent = 0x3FFFF800u;
 
 private:
     struct Entry;
-    struct Metadata;
+    uint16_t descriptorVersion() const;
+    uint64_t metadataBase() const;
+    std::vector<uint8_t> recognitionSequence() const;
+    std::vector<uint8_t> volumeDescriptorSequence(uint64_t start) const;
+    std::vector<uint8_t> primaryVolumeDescriptor(uint32_t number) const;
+    std::vector<uint8_t> implementationUseDescriptor(uint32_t number) const;
+    std::vector<uint8_t> partitionDescriptor(uint32_t number) const;
+    std::vector<uint8_t> logicalVolumeDescriptor(uint32_t number) const;
+    std::vector<uint8_t> integritySequence() const;
+    std::vector<uint8_t> anchor(uint64_t lba) const;
+    std::vector<uint8_t> metadataFileEntry(bool mirror) const;
+    std::vector<uint8_t> fileSetSequence() const;
     std::vector<uint8_t> fileEntry(const Entry &e, const Placements &files) const;
     std::vector<uint8_t> directoryData(const Entry &e) const;
 
-    const Options &options_;
+    Options options_; // a copy: the image's options may change once it is laid out
     Timestamp created_;
     bool metadataPartition_;
+    std::u16string volume_, logicalVolume_;
     std::vector<std::unique_ptr<Entry>> entries_; // the root first
-    uint64_t mainVds_ = 0, reserveVds_ = 0, integrity_ = 0;
-    uint64_t partitionStart_ = 0;
+    uint64_t recognition_ = 0, mainVds_ = 0, reserveVds_ = 0, integrity_ = 0;
+    uint64_t partitionStart_ = 0, lastAnchor_ = 0;
     uint64_t metadataFile_ = 0, metadataStart_ = 0, metadataBlocks_ = 0;
     uint64_t fileSet_ = 0;
     uint64_t nextUniqueId_ = 16;

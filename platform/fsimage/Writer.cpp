@@ -1,5 +1,6 @@
-// The layout step: places the volume descriptors, each file system's
-// structures and the files' data, then hands the runs to a Layout.
+// The layout step: each chosen file system's writer reserves its blocks, the
+// files' data is placed, then every writer emits its structures into a Layout,
+// which keeps the writers for the runs they make as the stream reads them.
 //
 // Order of a session (blocks from its start S): 16 system-area blocks; the
 // ISO 9660 primary and Joliet supplementary descriptors and the set
@@ -14,124 +15,66 @@
 #include "platform/fsimage/Plan.h"
 #include "platform/fsimage/UdfWriter.h"
 
-#include <cstring>
-#include <optional>
-
 namespace fsimage {
 
 namespace {
 
-constexpr uint64_t IsoLargestFile = 0xFFFFFFFFu;
-
-std::vector<uint8_t> setTerminator()
+// The writers of the chosen file systems, in the order their structures take.
+std::vector<std::unique_ptr<FileSystemWriter>> chosenWriters(const Node &root, const Options &o, const Timestamp &created)
 {
-    std::vector<uint8_t> d(BlockSize, 0);
-    d[0] = 255;
-    std::memcpy(d.data() + 1, "CD001", 5);
-    d[6] = 1;
-    return d;
-}
-
-void checkStrictRules(const Node &root)
-{
-    for (const Node *node : walk(root)) {
-        if (node->directory || node->size <= IsoLargestFile)
-            continue;
-        fail(errors::DataTooBig, "Fichier de 4 Go ou plus, refusé par la conformité stricte ISO 9660 : " + node->path());
-    }
+    std::vector<std::unique_ptr<FileSystemWriter>> writers;
+    if (o.fileSystems & (Iso9660 | Joliet))
+        writers.push_back(std::make_unique<Iso9660Writer>(root, o, created, false));
+    if (o.fileSystems & Joliet)
+        writers.push_back(std::make_unique<Iso9660Writer>(root, o, created, true));
+    if (o.fileSystems & Udf)
+        writers.push_back(std::make_unique<UdfWriter>(root, o, created));
+    return writers;
 }
 
 } // namespace
 
-std::shared_ptr<const Layout> Image::createLayout() const
+std::shared_ptr<const Layout> createLayout(std::shared_ptr<const Image> image)
 {
-    const Options &o = options;
+    const Options &o = image->options;
     if (o.fileSystems == 0 || o.fileSystems > 7)
         fail(errors::InvalidParam, "Aucun système de fichiers valide n'est demandé");
-    const bool iso = o.fileSystems & (Iso9660 | Joliet);
-    const bool joliet = o.fileSystems & Joliet;
-    const bool udf = o.fileSystems & Udf;
-    if (iso && o.strict)
-        checkStrictRules(root_);
-    const Timestamp created = Timestamp::now();
+    auto writers = chosenWriters(image->root(), o, Timestamp::now());
     const uint64_t start = o.sessionStart;
 
     BlockAllocator allocator(start + 16);
-    if (udf)
-        allocator.reserve(start + 256);
-    uint64_t primary = 0, supplementary = 0, terminator = 0, recognition = 0;
-    if (iso) {
-        primary = allocator.allocate(1);
-        if (joliet)
-            supplementary = allocator.allocate(1);
-        terminator = allocator.allocate(1);
-    }
-    std::optional<UdfWriter> udfWriter;
-    if (udf) {
-        recognition = allocator.allocate(3);
-        udfWriter.emplace(root_, o, created);
-        udfWriter->allocateDescriptors(allocator);
-    }
-    std::optional<Iso9660Writer> isoWriter, jolietWriter;
-    if (iso) {
-        isoWriter.emplace(root_, o, false);
-        isoWriter->allocate(allocator);
-    }
-    if (joliet) {
-        jolietWriter.emplace(root_, o, true);
-        jolietWriter->allocate(allocator);
-    }
-    if (udf) {
-        if (allocator.next() < start + 257)
-            allocator.allocate(start + 257 - allocator.next());
-        udfWriter->allocateMetadata(allocator);
-    }
-
+    for (const auto &writer : writers)
+        writer->reserveVolumeDescriptors(allocator);
+    for (const auto &writer : writers)
+        writer->reserveDescriptors(allocator);
+    for (const auto &writer : writers)
+        writer->reserveDirectories(allocator);
     Placements files;
-    std::vector<std::pair<uint64_t, const Node *>> data;
-    for (const Node *node : walk(root_)) {
-        if (node->directory)
+    for (const Node *node : walk(image->root())) {
+        if (node->directory || node->imported() || node->size == 0)
             continue;
-        if (node->imported()) {
-            files[node] = node->mediumExtents;
-        } else if (node->size == 0) {
-            files[node] = {};
-        } else {
-            const uint64_t lba = allocator.allocate(blocksFor(node->size));
-            if (lba >= UINT32_MAX)
-                break; // refused below
-            files[node] = {Extent{uint32_t(lba), node->size}};
-            data.emplace_back(lba, node);
-        }
+        const uint64_t lba = allocator.allocate(blocksFor(node->size));
+        if (lba >= UINT32_MAX)
+            break; // refused below
+        files.place(*node, uint32_t(lba));
     }
-    uint64_t end = allocator.next();
-    const uint64_t lastAnchor = end;
-    if (udf)
-        ++end;
+    for (const auto &writer : writers)
+        writer->reserveAfterData(allocator);
+    const uint64_t end = allocator.next();
     if (end >= UINT32_MAX)
         fail(errors::ImageSizeLimit, "L'image dépasse la taille la plus grande possible");
     if (o.freeMediaBlocks != 0 && end - start > o.freeMediaBlocks)
         fail(errors::ImageTooBig, "L'image (" + std::to_string(end - start) + " blocs) dépasse la place libre du média ("
                                       + std::to_string(o.freeMediaBlocks) + " blocs)");
 
-    LayoutBuilder builder(static_cast<uint32_t>(start));
-    if (iso) {
-        builder.placeBytes(primary, isoWriter->volumeDescriptor(end, created));
-        if (joliet)
-            builder.placeBytes(supplementary, jolietWriter->volumeDescriptor(end, created));
-        builder.placeBytes(terminator, setTerminator());
-        isoWriter->emit(builder, files);
-        if (joliet)
-            jolietWriter->emit(builder, files);
-    }
-    if (udf) {
-        auto sequence = udfWriter->recognitionSequence();
-        for (size_t i = 0; i < sequence.size(); ++i)
-            builder.placeBytes(recognition + i, std::move(sequence[i]));
-        udfWriter->emit(builder, files, start + 256, lastAnchor);
-    }
-    for (const auto &[lba, node] : data)
-        builder.placeFile(lba, SourceFile{node->source, node->size, node->modified});
+    files.seal();
+    LayoutBuilder builder(image, static_cast<uint32_t>(start), std::move(writers), std::move(files));
+    for (const auto &writer : builder.writers())
+        writer->emitDescriptors(builder, end);
+    for (const auto &writer : builder.writers())
+        writer->emitDirectories(builder, builder.placements());
+    for (const auto &[node, lba] : builder.placements().placed())
+        builder.placeFile(lba, *node);
     return builder.seal(end);
 }
 

@@ -4,7 +4,7 @@
 #include "common/MediaCheck.h"
 #include "common/RecorderEnumeration.h"
 
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "EmulationFixture.h"
 
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // refusing sources that changed, and saved through file streams.
 #include "ImageTools.h"
 
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 #include "platform/fsimage/Reader.h"
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
@@ -101,6 +101,37 @@ TEST_F(ImageStreamTest, ReadingTheStreamGivesTheSameBytesAsTheKernelCopy)
     std::string head(4096, '\0');
     EXPECT_EQ(again->read(head.data(), 4096), 4096);
     EXPECT_EQ(head, read.substr(0, 4096));
+}
+
+TEST_F(ImageStreamTest, AResultKeepsTheImageAsItWasLaidOutWhateverIsAddedOrSetAfterwards)
+{
+    FileSystemImage image;
+    const auto result = build(image);
+    auto bytesOf = [&] {
+        const int64_t size = int64_t(result->blockSize()) * result->totalBlocks();
+        std::string bytes(size_t(size), '\0');
+        const auto stream = result->imageStream();
+        for (int64_t done = 0; done < size;) {
+            const int64_t n = stream->read(bytes.data() + done, size - done);
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        return bytes;
+    };
+    const std::string before = bytesOf();
+    // the folder merged into gets another time and more content; the options change
+    imagetest::writeFile(dir("more/sub/three.txt"), "third file");
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+    ::utimensat(AT_FDCWD, dir("more/sub").c_str(), times, 0);
+    image.root()->addTree(q(dir("more")), false);
+    image.root()->addDirectory(QStringLiteral("new"));
+    image.setVolumeName(QStringLiteral("AUTRE"));
+    image.setIso9660InterchangeLevel(1);
+    EXPECT_EQ(bytesOf(), before);
+    // the later result has them
+    const auto later = image.createResultImage();
+    EXPECT_NE(later->totalBlocks(), result->totalBlocks());
 }
 
 TEST_F(ImageStreamTest, SavingOverAnExistingFileReplacesItOnlyWhenComplete)

@@ -1,6 +1,6 @@
 #include "ImageTools.h"
 
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 #include "platform/fsimage/Reader.h"
 
 #include <QProcess>

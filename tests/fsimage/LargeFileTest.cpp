@@ -2,7 +2,7 @@
 // that strict compliance adds.
 #include "ImageTools.h"
 
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 #include "platform/fsimage/Reader.h"
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"

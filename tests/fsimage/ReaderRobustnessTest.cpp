@@ -5,7 +5,7 @@
 #include "ImageTools.h"
 #include "fuzz/FuzzMedium.h"
 
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 #include "platform/fsimage/OnDisc.h"
 #include "platform/fsimage/Reader.h"
 #include "tests/support/TestEnvironment.h"

@@ -1,4 +1,4 @@
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 
 #include "platform/fsimage/Image.h"
 #include "platform/fsimage/Layout.h"
@@ -305,7 +305,7 @@ int32_t FileSystemImage::importFileSystem()
 
 std::shared_ptr<FileSystemImageResult> FileSystemImage::createResultImage()
 {
-    auto layout = guarded([&] { return image_->createLayout(); });
+    auto layout = guarded([&] { return fsimage::createLayout(image_); });
     return std::shared_ptr<FileSystemImageResult>(new FileSystemImageResult(std::move(layout)));
 }
 

@@ -1,4 +1,4 @@
-#include "platform/fsimage/Streams.h"
+#include "platform/imaging/Streams.h"
 
 #include "platform/runtime/Error.h"
 

@@ -1,10 +1,10 @@
 // A save that stops where it is told, for the tests that kill it there:
-//   fsimage_save_helper FOLDER TARGET POINT
+//   imaging_save_helper FOLDER TARGET POINT
 // POINT is "opened" (the file stream made, nothing copied), "half" (half of the
 // image copied) or "copied" (all of it, not yet committed): there the helper
 // prints the point's name and waits for its end. "running" prints before the
 // copy and goes on, so the kill falls anywhere within it.
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 #include "platform/runtime/Error.h"
 
 #include <QString>
@@ -37,7 +37,7 @@ void reach(const char *point, const char *wanted)
 int main(int argc, char **argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: fsimage_save_helper FOLDER TARGET POINT\n");
+        std::fprintf(stderr, "usage: imaging_save_helper FOLDER TARGET POINT\n");
         return 2;
     }
     try {
@@ -56,7 +56,7 @@ int main(int argc, char **argv)
         reach(argv[3], "copied");
         file->commit();
     } catch (const platform::runtime::Error &e) {
-        std::fprintf(stderr, "fsimage_save_helper: %s\n", e.what());
+        std::fprintf(stderr, "imaging_save_helper: %s\n", e.what());
         return 1;
     }
     return 0;

@@ -1,9 +1,9 @@
 // Saving the result image into a file: complete before it takes the name,
 // flushed, the replaced file's mode and owner kept, links followed, sources
 // rewritten during the copy refused, and nothing left behind by a killed save.
-#include "ImageTools.h"
+#include "tests/fsimage/ImageTools.h"
 
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -235,7 +235,7 @@ TEST_F(SaveTest, AKilledSaveLeavesNothingBesideTheOldTarget)
         SCOPED_TRACE(point);
         imagetest::writeFile(dir("out/old.iso"), "the previous image");
         QProcess helper;
-        helper.start(QStringLiteral(FSIMAGE_SAVE_HELPER),
+        helper.start(QStringLiteral(IMAGING_SAVE_HELPER),
                      {q(dir("src")), q(dir("out/old.iso")), QString::fromLatin1(point)});
         ASSERT_TRUE(helper.waitForStarted());
         while (!helper.canReadLine() && helper.state() == QProcess::Running)
@@ -249,7 +249,7 @@ TEST_F(SaveTest, AKilledSaveLeavesNothingBesideTheOldTarget)
     }
     // left to its end, the same helper replaces the file
     QProcess helper;
-    helper.start(QStringLiteral(FSIMAGE_SAVE_HELPER), {q(dir("src")), q(dir("out/old.iso")), QStringLiteral("none")});
+    helper.start(QStringLiteral(IMAGING_SAVE_HELPER), {q(dir("src")), q(dir("out/old.iso")), QStringLiteral("none")});
     ASSERT_TRUE(helper.waitForFinished());
     EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
     EXPECT_EQ(namesIn(dir("out")), std::set<std::string>{"old.iso"});
@@ -262,7 +262,7 @@ TEST_F(SaveTest, EveryPairOfFileSystemsGivesTheSameBytes)
     // a memory file system is used where the machine has one
     std::vector<fs::path> places{dir("")};
     if (fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0)
-        places.push_back(fs::path("/dev/shm") / ("fsimage-save-" + std::to_string(::getpid())));
+        places.push_back(fs::path("/dev/shm") / ("imaging-save-" + std::to_string(::getpid())));
     for (const fs::path &from : places) {
         for (const fs::path &to : places) {
             SCOPED_TRACE(from.string() + " -> " + to.string());

@@ -1,6 +1,6 @@
 // The file-system imaging objects the programs call: the image with its root
 // directory item, the result image and its stream. They sit on the plain C++
-// builder and reader of this folder and speak the programs' language: QString
+// builder and reader of platform/fsimage and speak the programs' language: QString
 // names, platform::runtime::Error with the imaging service's codes (negative
 // signed 32-bit numbers, the ImagingError values below).
 //
@@ -47,7 +47,7 @@
 #pragma once
 
 #include "platform/fsimage/Errors.h"
-#include "platform/fsimage/Streams.h"
+#include "platform/imaging/Streams.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ImageTools.h"
+#include "tests/fsimage/ImageTools.h"
 
-#include "platform/fsimage/FileSystemImage.h"
+#include "platform/imaging/FileSystemImage.h"
 #include "platform/runtime/Error.h"
 #include "tests/support/TestEnvironment.h"
 
