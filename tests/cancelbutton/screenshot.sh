@@ -11,15 +11,10 @@ case $picture in /*) ;; *) picture=$(pwd)/$picture ;; esac
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
-XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 800x600x24 -wr" sh -c '
-    openbox 2>/dev/null & manager=$!
-    tries=0
-    until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || [ $tries -ge 100 ]; do
-        sleep 0.1; tries=$((tries + 1))
-    done
+XDG_RUNTIME_DIR=$runtime "$(dirname "$0")/../../tools/on-virtual-display.sh" sh -c '
     "$1/bin/System/Haltrix.sys" & window=$!
     timeout 10 xdotool search --sync --onlyvisible --pid "$window" >/dev/null || echo "no cancel window" >&2
     sleep 1 # lets the window draw itself
     "$1/bin/grab_screen" "$2"
-    kill "$window" "$manager"' screenshot "$build" "$picture"
+    kill "$window"' screenshot "$build" "$picture"
 echo "$picture"

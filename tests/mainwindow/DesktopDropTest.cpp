@@ -1,5 +1,5 @@
 // Drops from another program through the X server: Dunmarel's list page shows on
-// a private display with a window manager (under-display.sh), another program
+// a private display with a window manager (tools/on-virtual-display.sh), another program
 // drags files or a text (mainwindow_drag_source, in the environment as
 // DRAG_SOURCE) and xdotool moves the pointer from one window to the other as a
 // user would.

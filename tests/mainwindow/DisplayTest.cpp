@@ -1,4 +1,4 @@
-// Writes on a real X server (on_display.sh runs this program under Xvfb with a
+// Writes on a real X server (tools/on-virtual-display.sh runs this program under Xvfb with a
 // window manager): while a write or an erase holds the mouse capture, another
 // program still gets its clicks, and a click on the cancel window's button, a
 // program of its own, stops the write. Everything is driven from outside

@@ -19,20 +19,14 @@ if [ "${FRAMES_INSIDE_X:-}" != 1 ]; then
     chmod 700 "$XDG_RUNTIME_DIR"
     "$build/bin/make_emulated_recorder" "$DISCMASTER_EMULATION" graveur vendor=ACME product=DVDWriter \
       paths=/media/dvd profiles=CD-R,DVD+R medium=DVD+R medium-speeds=2770 >/dev/null
-    FRAMES_INSIDE_X=1 QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+    FRAMES_INSIDE_X=1 exec "$here/../../tools/on-virtual-display.sh" "$0" "$build"
 fi
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-openbox >/dev/null 2>&1 &
-wm=$!
 programs=()
-trap 'kill "${programs[@]}" "$wm" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-done
+trap 'kill "${programs[@]}" 2>/dev/null || true' EXIT
 
 # The visible window of process $1 whose title is $2.
 window_of() { timeout 20 xdotool search --all --sync --onlyvisible --pid "$1" --name "^$2\$" | head -n 1; }

@@ -8,7 +8,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 if [[ -z "${PICKER_UNDER_XVFB:-}" ]]; then
   export PICKER_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec "$(dirname "$0")/../../tools/on-virtual-display.sh" "$0" "$@"
 fi
 work=$(mktemp -d)
 pids=()
@@ -22,25 +22,32 @@ echo "texte" > "$HOME/Documents/Rapports/bilan.txt"
 echo "texte" > "$HOME/Documents/notes.txt"
 "$build/bin/make_emulated_recorder" "$DISCMASTER_EMULATION" graveur vendor=ACME product=DVDWriter paths=/media/dvd \
   profiles=CD-R,DVD+R medium=DVD+R medium-speeds=2770,5540 >/dev/null
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 1
 registry=$XDG_CONFIG_HOME/registry/HKEY_CURRENT_USER.ini
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The first visible window named $1, looked for during 20 seconds; xdotool fails
+# when a window goes away while it looks (a dialog closing), so it looks again.
+window_named() {
+  local found
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
 
 # First start: the browser, titled by the picker, on Documents.
 "$build/bin/Dunmarel" >"$work/first.log" 2>&1 & dunmarel=$!; pids+=($dunmarel)
-browser=$(timeout 20 xdotool search --sync --name "^Sélectionnez un dossier à Graver$" | head -1) ||
-  fail "no folder browser"
+browser=$(window_named "^Sélectionnez un dossier à Graver$") || fail "no folder browser"
 xdotool windowactivate --sync "$browser" 2>/dev/null || xdotool windowfocus --sync "$browser"
 xdotool key --clearmodifiers Return
-timeout 20 xdotool search --sync --onlyvisible --name "^Dunmarel$" >/dev/null || fail "no main window after the choice"
+window_named "^Dunmarel$" >/dev/null || fail "no main window after the choice"
 grep -q "LastDir=1:$HOME/Documents$" "$registry" || fail "the choice is not remembered: $(cat "$registry" 2>/dev/null)"
 kill "$dunmarel"; wait "$dunmarel" 2>/dev/null || true
 
 # Second start: Escape cancels, the program ends by itself, the value stays.
 "$build/bin/Dunmarel" >"$work/second.log" 2>&1 & dunmarel=$!; pids+=($dunmarel)
-browser=$(timeout 20 xdotool search --sync --name "^Sélectionnez un dossier à Graver$" | head -1) ||
-  fail "no folder browser the second time"
+browser=$(window_named "^Sélectionnez un dossier à Graver$") || fail "no folder browser the second time"
 xdotool windowactivate --sync "$browser" 2>/dev/null || xdotool windowfocus --sync "$browser"
 xdotool key --clearmodifiers Escape
 for _ in $(seq 100); do kill -0 "$dunmarel" 2>/dev/null || break; sleep 0.1; done
