@@ -13,6 +13,8 @@
 //   or a known-folder identifier; FileTitle is what follows the last "/".
 // - The event sink is two ordinary objects that reach this object directly; the
 //   OK-button subclass is an ordinary subclass object.
+// - The custom modes' labels are the system's strings where the shell layer's
+//   string tables have them (none unless installed), else their English texts.
 // - Events are the std::function members below, named as the class declares them;
 //   an unset one is an event nobody handles. Parameters a handler may answer are
 //   references. Message values are pointer-sized, as the shell layer's are.
@@ -371,6 +373,9 @@ private:
     // count 0 or above: adds the selection in hand and counts it, count receiving
     // the new total; below 0: the basket's items without duplicates into merged.
     void MergeBasketItems(int32_t &count, platform::shell::ComPtr<IShellItemArray> &merged);
+    // The end of an open showing: a basket's result is everything it collected, and
+    // ending with nothing in it is a cancel; the counter starts again.
+    void collectBasket(platform::shell::HRESULT &result);
     // Raises DialogOnFileOk when events are wanted: false when the handler cancelled.
     bool fileOkAllowed();
 

@@ -160,10 +160,11 @@ int32_t CmnDialogEx::HandleBasketOk()
     if (options & shell::FOS_ALLOWMULTISELECT) {
         if (const auto view = GetFolderView2()) {
             DWORD selected = 0;
+            // An empty selection of the view is none: the dialog's own may hold a typed name.
             if (view->GetSelection(false, BasketResult.put()) != S_OK || !BasketResult ||
-                BasketResult->GetCount(&selected) != S_OK)
+                BasketResult->GetCount(&selected) != S_OK || selected == 0)
                 BasketResult.reset();
-            count = int32_t(selected);
+            count = BasketResult ? int32_t(selected) : 0;
         }
     }
     if (!BasketResult)
@@ -237,6 +238,20 @@ void CmnDialogEx::filterFolders(uint32_t mode, DWORD options, int32_t &count)
             count = BasketResult ? 1 : 0;
         }
     }
+}
+
+void CmnDialogEx::collectBasket(shell::HRESULT &result)
+{
+    if (!Basket)
+        return;
+    if (Basket->empty()) {
+        result = shell::HRESULT_ERROR_CANCELLED;
+    } else if (result == 0) {
+        int32_t all = -1;
+        MergeBasketItems(all, BasketResult);
+    }
+    if (const int32_t counter = FindControlIndex(CounterKey, false); counter >= 0)
+        ControlTable[size_t(counter)].ControlFlags &= ~(CountMask << CountShift);
 }
 
 void CmnDialogEx::MergeBasketItems(int32_t &count, ComPtr<IShellItemArray> &merged)

@@ -50,10 +50,9 @@ ComPtr<shell::IFolderView2> CmnDialogEx::GetFolderView2()
 {
     const auto provider = asInterface<shell::IServiceProvider>(itemDialog_.get(), shell::IID_IServiceProvider);
     ComPtr<shell::IFolderView2> view;
-    if (shell::CallInterface(provider.get(), [&](shell::IServiceProvider &p) {
-            return p.QueryService(shell::SID_SFolderView, shell::IID_IFolderView2, reinterpret_cast<void **>(view.put()));
-        }) != S_OK)
-        view.detach(); // a failed call hands out nothing
+    shell::CallInterface(provider.get(), [&](shell::IServiceProvider &p) {
+        return p.QueryService(shell::SID_SFolderView, shell::IID_IFolderView2, reinterpret_cast<void **>(view.put()));
+    });
     return view;
 }
 
@@ -88,9 +87,7 @@ bool CmnDialogEx::IFileDialog_SetViewMode(int32_t Mode, int32_t IconSizePixels)
 ComPtr<IShellItem> CmnDialogEx::IFileDialog_GetCurrentFolder()
 {
     ComPtr<IShellItem> folder;
-    if (shell::CallInterface(itemDialog_.get(), [&](shell::IFileDialog &f) { return f.GetFolder(folder.put()); }) !=
-        S_OK)
-        folder.detach();
+    shell::CallInterface(itemDialog_.get(), [&](shell::IFileDialog &f) { return f.GetFolder(folder.put()); });
     return folder;
 }
 

@@ -228,17 +228,8 @@ void CmnDialogEx::CollectDialogResults(HRESULT &result, IUnknown **pRtnIUnknownV
         callDialog(d, [&](shell::IFileDialog &f) { return f.Unadvise(adviseCookie_); });
         adviseCookie_ = 0;
     }
-    // A basket's result is everything it collected; ending with nothing in it is a cancel.
-    if (open && Basket) {
-        if (Basket->empty()) {
-            result = shell::HRESULT_ERROR_CANCELLED;
-        } else if (result == 0) {
-            int32_t all = -1;
-            MergeBasketItems(all, BasketResult);
-        }
-        if (const int32_t counter = FindControlIndex(QString::number(int32_t(0x80000001)), false); counter >= 0)
-            ControlTable[size_t(counter)].ControlFlags &= 0x80000FFF;
-    }
+    if (open)
+        collectBasket(result);
     ComPtr<shell::IShellItemArray> results = std::move(BasketResult);
     if (result != 0) {
         fileName_.clear();

@@ -345,6 +345,17 @@ TEST_F(CustomModesTest, WithSeveralItemsAllowedTheSelectionComesFromTheFolderVie
     ASSERT_TRUE(d.ShowOpen(0));
     EXPECT_EQ(dialog.folderView.selectionAsks, std::vector<bool>{false}) << "no selection means no folder";
     EXPECT_EQ(fileNames(), paths({"Docs/Photos", "Docs/Textes"}));
+
+    d.Clear();
+    d.setFlagsDialog(0x200);
+    ASSERT_TRUE(d.Controls_SetCustomMode(0x3000));
+    user = [&] {
+        dialog.folderView.selection.clear();
+        add({"Docs/Textes"});
+        finish();
+    };
+    ASSERT_TRUE(d.ShowOpen(0));
+    EXPECT_EQ(fileNames(), paths({"Docs/Textes"})) << "nothing selected in the view: the dialog's selection";
 }
 
 TEST_F(CustomModesTest, TheFolderPickerFallsBackOnTheCurrentFolder)
