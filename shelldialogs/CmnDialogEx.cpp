@@ -125,6 +125,8 @@ void CmnDialogEx::Clear()
     customizeInterface_.reset();
     ControlTable.clear();
     ControlKeys.reset();
+    Basket.reset();
+    BasketResult.reset();
     navPlaces_.reset();
     tag_.clear();
     clientDataGUID_.clear();

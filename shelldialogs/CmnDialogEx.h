@@ -13,12 +13,15 @@
 //   or a known-folder identifier; FileTitle is what follows the last "/".
 // - The event sink is two ordinary objects that reach this object directly; the
 //   OK-button subclass is an ordinary subclass object.
+// - The custom modes' labels are the system's strings where the shell layer's
+//   string tables have them (none unless installed), else their English texts.
 // - Events are the std::function members below, named as the class declares them;
 //   an unset one is an event nobody handles. Parameters a handler may answer are
 //   references. Message values are pointer-sized, as the shell layer's are.
 #pragma once
 
 #include "platform/shell/ShellItems.h"
+#include "platform/shell/StringTables.h"
 
 #include <QString>
 
@@ -34,6 +37,7 @@ namespace shelldialogs {
 
 using platform::shell::HWND;
 using platform::shell::IShellItem;
+using platform::shell::IShellItemArray;
 using platform::shell::IUnknown;
 using platform::shell::LPARAM;
 using platform::shell::WPARAM;
@@ -186,6 +190,35 @@ public:
     void Controls_PropertySet(int32_t ControlID, int32_t propType, const ControlValue &Value,
                               int32_t SubItemlIndex = -1);
     ControlValue Controls_PropertyGet(int32_t ControlID, int32_t propType, int32_t SubItemlIndex = -1);
+    // Turns the next open dialogs into a special one: a picker of a folder
+    // (0x8000), of a file also outside the file system (0x9000) or of any item
+    // (0xA000), or a basket that collects what the OK button adds until a finish
+    // button ends the dialog: files (0x1000), folders (0x2000), folders among files
+    // (0x3000), any items (0x4000). Empty captions take the system's own texts.
+    bool Controls_SetCustomMode(int32_t Mode, const QString &ButtonCaption = {}, const QString &OkCaption = {},
+                                bool IncludeSelCount = false, const QString &SelCountCaptionFormat = {});
+
+    // The shown dialog, for event handlers. Interfaces handed out are new
+    // references the caller owns; outside a showing the results are neutral.
+    platform::shell::ComPtr<platform::shell::IFileDialog> IFileDialog() const { return itemDialog_; }
+    platform::shell::ComPtr<platform::shell::IFolderView2> IFileDialog_IFolderView2();
+    // The view mode (FOLDERVIEWMODE), 0 when there is no view.
+    int32_t IFileDialog_GetViewMode(int32_t &IconSizePixels);
+    bool IFileDialog_SetViewMode(int32_t Mode, int32_t IconSizePixels);
+    HWND IFileDialog_GetHwnd() const { return itemDialogHwnd(); }
+    platform::shell::ComPtr<IShellItem> IFileDialog_GetCurrentFolder();
+    // The selection as one item, or as an array of items (IShellItemArray).
+    platform::shell::ComPtr<IUnknown> IFileDialog_GetCurrentSelection(bool WantArrayOfItems, int32_t &Count);
+    // Work on an item or an array the caller holds. pInterfaceVarPtr is the
+    // caller's slot; a successful call puts a new reference there, releasing what
+    // the slot held. Actions of an item: 0 its attributes, 1 its parent, 2 its
+    // stream, 3 its storage, 4 its data object; of an array: 0 its count, 1 the
+    // item at ArrayIndex.
+    int32_t IShellItem_Action(IUnknown *oShellItem, int32_t Action, IUnknown **pInterfaceVarPtr);
+    QString IShellItem_GetDisplayName(IUnknown *oShellItem, uint32_t DisplayFormat,
+                                      bool FallBackToAbsoluteParsing = false, bool PreferSysPathOverAbsolute = false);
+    int32_t IShellItemArray_Action(IUnknown *oShellItemArray, int32_t Action, int32_t ArrayIndex,
+                                   IUnknown **pInterfaceVarPtr);
 
     // The folder above which the next browser or item dialog cannot go.
     bool SetRootFolder(const FolderValue &RootFolder);
@@ -328,8 +361,31 @@ private:
     void SnapshotControlStates();
     void applyControlState(const ControlEntry &entry);
 
-    // The basket modes' handling of the OK command: -1 closes the dialog as confirmed, 0 keeps it open.
+    // The custom modes.
+    QString LoadSystemString(platform::shell::HMODULE &library, const QString &fileName, uint32_t id,
+                             int32_t maximum);
+    // The OK command of the subclassed modes: -1 closes the dialog as confirmed, 0 keeps it open.
     int32_t HandleBasketOk();
+    // Keeps the folders of the selection in hand; count receives how many are left.
+    void filterFolders(uint32_t mode, platform::shell::DWORD options, int32_t &count);
+    // Offers the selection in hand to the basket's handler, and adds it unless rejected.
+    void addToBasket(int32_t count);
+    // count 0 or above: adds the selection in hand and counts it, count receiving
+    // the new total; below 0: the basket's items without duplicates into merged.
+    void MergeBasketItems(int32_t &count, platform::shell::ComPtr<IShellItemArray> &merged);
+    // The end of an open showing: a basket's result is everything it collected, and
+    // ending with nothing in it is a cancel; the counter starts again.
+    void collectBasket(platform::shell::HRESULT &result);
+    // Raises DialogOnFileOk when events are wanted: false when the handler cancelled.
+    bool fileOkAllowed();
+
+    // Access to the shown dialog.
+    platform::shell::ComPtr<platform::shell::IFolderView2> GetFolderView2();
+    platform::shell::ComPtr<IShellItemArray> selectionArray(int32_t &count);
+    // An array of items made from their identifier lists; nothing for no item.
+    static platform::shell::ComPtr<IShellItemArray> arrayOfItems(const std::vector<platform::shell::ComPtr<IShellItem>> &items);
+    // The array's first count items that can be had.
+    static std::vector<platform::shell::ComPtr<IShellItem>> itemsOf(IShellItemArray *array, int32_t count);
 
     uint32_t DialogState = 0;
     QString tag_;
@@ -369,6 +425,10 @@ private:
     platform::shell::ComPtr<platform::shell::IFileDialog2> itemDialog2_;
     platform::shell::ComPtr<platform::shell::IFileDialogCustomize> customizeInterface_;
     platform::shell::DWORD adviseCookie_ = 0;
+
+    // The basket modes' additions, one array each; BasketResult the array in hand.
+    std::optional<std::vector<platform::shell::ComPtr<IShellItemArray>>> Basket;
+    platform::shell::ComPtr<IShellItemArray> BasketResult;
 
     std::vector<ControlEntry> ControlTable;
     std::optional<std::map<QString, int32_t>> ControlKeys;

@@ -106,23 +106,15 @@ HRESULT CmnDialogEx::Sink_OnFileOk()
     case 0x2000:
     case 0x4000: {
         // The basket modes take the selection into the basket and keep the dialog open.
-        shell::ComPtr<shell::IFileOpenDialog> open(
-            shell::queryInterface<shell::IFileOpenDialog>(itemDialog_.get(), shell::IID_IFileOpenDialog));
-        shell::ComPtr<shell::IShellItemArray> selection;
-        if (open && open->GetSelectedItems(selection.put()) == S_OK && selection) {
-            bool Reject = false;
-            if (DialogAddBasketItem)
-                DialogAddBasketItem(selection.get(), Reject);
-        }
+        int32_t count = 0;
+        BasketResult = selectionArray(count);
+        if (BasketResult)
+            addToBasket(count);
         return S_FALSE;
     }
     default:
-        if (eventsOn() && DialogOnFileOk) {
-            bool Cancel = false;
-            DialogOnFileOk(Cancel);
-            if (Cancel)
-                return S_FALSE;
-        }
+        if (!fileOkAllowed())
+            return S_FALSE;
         SnapshotControlStates();
         return S_OK;
     }
@@ -202,13 +194,8 @@ HRESULT CmnDialogEx::Sink_OnItemSelected(uint32_t control, uint32_t item)
 HRESULT CmnDialogEx::Sink_OnButtonClicked(uint32_t control)
 {
     if (control == FinishButtonControl) {
-        if (eventsOn() && DialogOnFileOk) {
-            bool Cancel = false;
-            DialogOnFileOk(Cancel);
-            if (Cancel)
-                return S_OK;
-        }
-        CloseDialog(0, 0);
+        if (fileOkAllowed())
+            CloseDialog(0, 0);
     } else if (controlEventsOn() && DialogButtonClicked) {
         DialogButtonClicked(controlIdOf(control));
     }
@@ -280,12 +267,6 @@ shell::LRESULT CmnDialogEx::OkButtonSubclassProc(HWND window, uint32_t message, 
         return 0;
     }
     return shell::DefSubclassProc(window, message, wParam, lParam);
-}
-
-int32_t CmnDialogEx::HandleBasketOk()
-{
-    // The custom modes decide; until one is chosen the OK command keeps the dialog open.
-    return 0;
 }
 
 } // namespace shelldialogs

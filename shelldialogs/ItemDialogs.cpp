@@ -91,8 +91,10 @@ bool CmnDialogEx::PrepareDialog(HWND ownerHwnd, bool open, int32_t WantEvents, c
         return true;
     }
 
-    if (!open)
+    if (!open) {
         DialogState &= ~uint32_t(StateCustomModeMask);
+        Basket.reset();
+    }
     ComPtr<shell::IFileDialog> dialog;
     if (shell::CoCreateInstance(open ? shell::CLSID_FileOpenDialog : shell::CLSID_FileSaveDialog,
                                 open ? shell::IID_IFileOpenDialog : shell::IID_IFileSaveDialog,
@@ -125,7 +127,8 @@ bool CmnDialogEx::PrepareDialog(HWND ownerHwnd, bool open, int32_t WantEvents, c
             options = (options & ~FOS_FORCEFILESYSTEM) | FOS_ALLNONSTORAGEITEMS;
         else if (mode == 0x2000)
             options |= FOS_PICKFOLDERS;
-        request |= 1;
+        // A basket hears its finish button through the control events.
+        request = Basket ? int32_t(StateEventsMask) : request | 1;
     }
     callDialog(d, [&](shell::IFileDialog &f) { return f.SetOptions(options); });
 
@@ -148,8 +151,16 @@ bool CmnDialogEx::PrepareDialog(HWND ownerHwnd, bool open, int32_t WantEvents, c
     if (folder)
         callDialog(d, [&](shell::IFileDialog &f) { return f.SetFolder(folder.get()); });
 
-    if (!dialogTitle_.isEmpty())
+    if (!dialogTitle_.isEmpty()) {
         callDialog(d, [&](shell::IFileDialog &f) { return f.SetTitle(dialogTitle_); });
+    } else if (customMode() == 0x8000 || customMode() == 0x2000) {
+        shell::HMODULE library = 0;
+        const QString title = LoadSystemString(library, QStringLiteral("comdlg32.dll"), 439, 100);
+        if (library)
+            shell::FreeLibrary(library);
+        if (!title.isEmpty())
+            callDialog(d, [&](shell::IFileDialog &f) { return f.SetTitle(title); });
+    }
     if (!defaultExt_.isEmpty())
         callDialog(d, [&](shell::IFileDialog &f) { return f.SetDefaultExtension(defaultExt_); });
 
@@ -171,6 +182,7 @@ bool CmnDialogEx::PrepareDialog(HWND ownerHwnd, bool open, int32_t WantEvents, c
 
     if (!BuildCustomControls(true, false)) {
         // A preparation that gives up lets the dialog go, so later definitions are accepted.
+        Basket.reset();
         releaseItemDialog();
         return false;
     }
@@ -216,6 +228,9 @@ void CmnDialogEx::CollectDialogResults(HRESULT &result, IUnknown **pRtnIUnknownV
         callDialog(d, [&](shell::IFileDialog &f) { return f.Unadvise(adviseCookie_); });
         adviseCookie_ = 0;
     }
+    if (open)
+        collectBasket(result);
+    ComPtr<shell::IShellItemArray> results = std::move(BasketResult);
     if (result != 0) {
         fileName_.clear();
         fileNameOffset_ = 0;
@@ -228,11 +243,10 @@ void CmnDialogEx::CollectDialogResults(HRESULT &result, IUnknown **pRtnIUnknownV
     fileNameOffset_ = 0;
 
     ComPtr<IShellItem> single;
-    if (open && flagsDialog_ & FOS_ALLOWMULTISELECT) {
+    if (open && (results || flagsDialog_ & FOS_ALLOWMULTISELECT)) {
         ComPtr<shell::IFileOpenDialog> openDialog(
             shell::queryInterface<shell::IFileOpenDialog>(d, shell::IID_IFileOpenDialog));
-        ComPtr<shell::IShellItemArray> results;
-        if (!openDialog || openDialog->GetResults(results.put()) != shell::S_OK || !results) {
+        if (!results && (!openDialog || openDialog->GetResults(results.put()) != shell::S_OK || !results)) {
             fileName_.clear();
             closeCustomControls(false);
             return;

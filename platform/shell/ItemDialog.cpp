@@ -12,10 +12,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QDebug>
 
@@ -64,7 +66,11 @@ private:
     std::function<void()> okCommand_;
 };
 
-class ItemDialog final : public IFileOpenDialog, public IFileSaveDialog, public IFileDialog2, public IOleWindow {
+class ItemDialog final : public IFileOpenDialog,
+                         public IFileSaveDialog,
+                         public IFileDialog2,
+                         public IOleWindow,
+                         public IServiceProvider {
 public:
     explicit ItemDialog(bool save)
         : save_(save), options_(save ? FOS_OVERWRITEPROMPT | FOS_NOREADONLYRETURN | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR
@@ -90,6 +96,8 @@ public:
             *object = static_cast<IFileDialogCustomize *>(&customization_);
         else if (iid == IID_IOleWindow)
             *object = static_cast<IOleWindow *>(this);
+        else if (iid == IID_IServiceProvider)
+            *object = static_cast<IServiceProvider *>(this);
         else
             return E_NOINTERFACE;
         AddRef();
@@ -249,26 +257,17 @@ public:
     {
         if (!items)
             return E_POINTER;
-        std::vector<PIDLIST_ABSOLUTE> lists;
-        for (const QString &path : results_)
-            lists.push_back(ILCreateFromParsingName(path));
-        const HRESULT hr = results_.isEmpty() ? E_UNEXPECTED
-                                              : SHCreateShellItemArrayFromIDLists(uint32_t(lists.size()), lists.data(), items);
-        for (const auto list : lists)
-            ILFree(list);
-        return hr;
+        if (results_.isEmpty()) {
+            *items = nullptr;
+            return E_UNEXPECTED;
+        }
+        return arrayOf(results_, items);
     }
     HRESULT GetSelectedItems(IShellItemArray **items) override
     {
         if (!items)
             return E_POINTER;
-        std::vector<PIDLIST_ABSOLUTE> lists;
-        for (const QString &path : files_ ? files_->selectedFiles() : QStringList())
-            lists.push_back(ILCreateFromParsingName(path));
-        const HRESULT hr = SHCreateShellItemArrayFromIDLists(uint32_t(lists.size()), lists.data(), items);
-        for (const auto list : lists)
-            ILFree(list);
-        return hr;
+        return arrayOf(files_ ? files_->selectedFiles() : QStringList(), items);
     }
     HRESULT SetSaveAsItem(IShellItem *item) override
     {
@@ -299,8 +298,101 @@ public:
         return window_ ? S_OK : E_FAIL;
     }
     HRESULT ContextSensitiveHelp(bool) override { return E_NOTIMPL; }
+    // The folder view, while the dialog shows.
+    HRESULT QueryService(const GUID &service, const GUID &iid, void **object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (service != SID_SFolderView || !files_)
+            return E_NOINTERFACE;
+        return folderView_.QueryInterface(iid, object);
+    }
 
 private:
+    // The view of the dialog's files: its selection, and its view mode by the
+    // platform's numbers. Qt's file dialog shows the details for FVM_DETAILS (and
+    // FVM_AUTO), a list for the others, with their icon size.
+    class FolderView final : public IFolderView2 {
+    public:
+        explicit FolderView(ItemDialog &owner) : owner_(owner) {}
+
+        HRESULT QueryInterface(const GUID &iid, void **object) override
+        {
+            if (!object)
+                return E_POINTER;
+            *object = nullptr;
+            if (iid != IID_IUnknown && iid != IID_IFolderView && iid != IID_IFolderView2)
+                return E_NOINTERFACE;
+            AddRef();
+            *object = static_cast<IFolderView2 *>(this);
+            return S_OK;
+        }
+        int32_t AddRef() override { return owner_.AddRef(); }
+        int32_t Release() override { return owner_.Release(); }
+
+        HRESULT GetSelection(bool noneImpliesFolder, IShellItemArray **items) override
+        {
+            if (!items)
+                return E_POINTER;
+            *items = nullptr;
+            if (!owner_.files_)
+                return E_UNEXPECTED;
+            QStringList paths = owner_.files_->selectedFiles();
+            paths.removeAll(owner_.files_->directory().absolutePath());
+            if (paths.isEmpty() && noneImpliesFolder)
+                paths << owner_.files_->directory().absolutePath();
+            if (paths.isEmpty())
+                return E_FAIL;
+            return owner_.arrayOf(paths, items);
+        }
+        HRESULT SetViewModeAndIconSize(int32_t mode, int32_t iconSize) override
+        {
+            if ((mode < FVM_ICON && mode != FVM_AUTO) || mode > FVM_CONTENT || iconSize < -1)
+                return E_INVALIDARG;
+            mode_ = mode == FVM_AUTO ? FVM_DETAILS : mode;
+            if (iconSize > 0)
+                iconSize_ = iconSize;
+            apply();
+            return S_OK;
+        }
+        HRESULT GetViewModeAndIconSize(int32_t *mode, int32_t *iconSize) override
+        {
+            if (!mode || !iconSize)
+                return E_POINTER;
+            *mode = mode_;
+            *iconSize = iconSize_;
+            return S_OK;
+        }
+
+        void apply()
+        {
+            FileWidget *files = owner_.files_;
+            if (!files)
+                return;
+            files->setViewMode(mode_ == FVM_DETAILS ? QFileDialog::Detail : QFileDialog::List);
+            for (QAbstractItemView *view : files->findChildren<QAbstractItemView *>())
+                if (qobject_cast<QListView *>(view) || qobject_cast<QTreeView *>(view))
+                    view->setIconSize(QSize(iconSize_, iconSize_));
+        }
+
+    private:
+        ItemDialog &owner_;
+        int32_t mode_ = FVM_DETAILS;
+        int32_t iconSize_ = 16;
+    };
+
+    HRESULT arrayOf(const QStringList &paths, IShellItemArray **items) const
+    {
+        std::vector<PIDLIST_ABSOLUTE> lists;
+        for (const QString &path : paths)
+            lists.push_back(ILCreateFromParsingName(path));
+        const HRESULT hr = SHCreateShellItemArrayFromIDLists(uint32_t(lists.size()), lists.data(), items);
+        for (const auto list : lists)
+            ILFree(list);
+        return hr;
+    }
+
     ~ItemDialog()
     {
         for (const auto &sink : sinks_)
@@ -380,6 +472,7 @@ private:
     QString currentFolder_;
     bool undoingFolder_ = false;
     DialogCustomization customization_;
+    FolderView folderView_{*this};
 };
 
 HRESULT ItemDialog::Show(HWND)
@@ -454,6 +547,7 @@ void ItemDialog::build()
     const bool belowRoot = root_.isEmpty() || start == root_ || start.startsWith(root_ + QLatin1Char('/'));
     files_->setDirectory(belowRoot ? start : root_);
     currentFolder_ = files_->directory().absolutePath();
+    folderView_.apply();
     if (!fileName_.isEmpty())
         files_->selectFile(fileName_);
     if (!okLabel_.isEmpty())

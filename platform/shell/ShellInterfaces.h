@@ -244,6 +244,114 @@ protected:
     ~IFileDialogCustomize() = default;
 };
 
+class IServiceProvider : public IUnknown {
+public:
+    virtual HRESULT QueryService(const GUID &service, const GUID &iid, void **object) = 0;
+
+protected:
+    ~IServiceProvider() = default;
+};
+
+// A folder's children by their identifier lists (handles, as ShellItems.h makes
+// them). Only BindToStorage is ours to give; the other methods keep their places
+// and answer E_NOTIMPL.
+class IShellFolder : public IUnknown {
+public:
+    virtual HRESULT ParseDisplayName(HWND, IUnknown *, const QString &, DWORD *, int32_t *, DWORD *) { return E_NOTIMPL; }
+    virtual HRESULT EnumObjects(HWND, DWORD, IUnknown **) { return E_NOTIMPL; }
+    virtual HRESULT BindToObject(int32_t, IUnknown *, const GUID &, void **) { return E_NOTIMPL; }
+    virtual HRESULT BindToStorage(int32_t child, IUnknown *bindContext, const GUID &iid, void **object) = 0;
+    virtual HRESULT CompareIDs(LPARAM, int32_t, int32_t) { return E_NOTIMPL; }
+    virtual HRESULT CreateViewObject(HWND, const GUID &, void **) { return E_NOTIMPL; }
+    virtual HRESULT GetAttributesOf(uint32_t, const int32_t *, SFGAOF *) { return E_NOTIMPL; }
+    virtual HRESULT GetUIObjectOf(HWND, uint32_t, const int32_t *, const GUID &, uint32_t *, void **) { return E_NOTIMPL; }
+    virtual HRESULT GetDisplayNameOf(int32_t, DWORD, void *) { return E_NOTIMPL; }
+    virtual HRESULT SetNameOf(HWND, int32_t, const QString &, DWORD, int32_t *) { return E_NOTIMPL; }
+
+protected:
+    ~IShellFolder() = default;
+};
+
+// An item as its parent folder and its child list.
+class IParentAndItem : public IUnknown {
+public:
+    virtual HRESULT SetParentAndItem(int32_t parentList, IShellFolder *parent, int32_t child) = 0;
+    // Each out parameter may be null; the lists handed out belong to the caller.
+    virtual HRESULT GetParentAndItem(int32_t *parentList, IShellFolder **parent, int32_t *child) = 0;
+
+protected:
+    ~IParentAndItem() = default;
+};
+
+// The view modes of a folder view.
+enum FOLDERVIEWMODE : int32_t {
+    FVM_AUTO = -1,
+    FVM_ICON = 1,
+    FVM_SMALLICON = 2,
+    FVM_LIST = 3,
+    FVM_DETAILS = 4,
+    FVM_THUMBNAIL = 5,
+    FVM_TILE = 6,
+    FVM_THUMBSTRIP = 7,
+    FVM_CONTENT = 8,
+};
+
+// A folder's view. Only the methods a dialog's caller needs are ours to give; the
+// others keep their places and answer E_NOTIMPL.
+class IFolderView : public IUnknown {
+public:
+    virtual HRESULT GetCurrentViewMode(uint32_t *) { return E_NOTIMPL; }
+    virtual HRESULT SetCurrentViewMode(uint32_t) { return E_NOTIMPL; }
+    virtual HRESULT GetFolder(const GUID &, void **) { return E_NOTIMPL; }
+    virtual HRESULT Item(int32_t, void **) { return E_NOTIMPL; }
+    virtual HRESULT ItemCount(uint32_t, int32_t *) { return E_NOTIMPL; }
+    virtual HRESULT Items(uint32_t, const GUID &, void **) { return E_NOTIMPL; }
+    virtual HRESULT GetSelectionMarkedItem(int32_t *) { return E_NOTIMPL; }
+    virtual HRESULT GetFocusedItem(int32_t *) { return E_NOTIMPL; }
+    virtual HRESULT GetItemPosition(const void *, void *) { return E_NOTIMPL; }
+    virtual HRESULT GetSpacing(void *) { return E_NOTIMPL; }
+    virtual HRESULT GetDefaultSpacing(void *) { return E_NOTIMPL; }
+    virtual HRESULT GetAutoArrange() { return E_NOTIMPL; }
+    virtual HRESULT SelectItem(int32_t, DWORD) { return E_NOTIMPL; }
+    virtual HRESULT SelectAndPositionItems(uint32_t, const void *, void *, DWORD) { return E_NOTIMPL; }
+
+protected:
+    ~IFolderView() = default;
+};
+
+class IFolderView2 : public IFolderView {
+public:
+    virtual HRESULT SetGroupBy(const void *, bool) { return E_NOTIMPL; }
+    virtual HRESULT GetGroupBy(void *, bool *) { return E_NOTIMPL; }
+    virtual HRESULT SetViewProperty(const void *, const void *, const void *) { return E_NOTIMPL; }
+    virtual HRESULT GetViewProperty(const void *, const void *, void *) { return E_NOTIMPL; }
+    virtual HRESULT SetTileViewProperties(const void *, const QString &) { return E_NOTIMPL; }
+    virtual HRESULT SetExtendedTileViewProperties(const void *, const QString &) { return E_NOTIMPL; }
+    virtual HRESULT SetText(int32_t, const QString &) { return E_NOTIMPL; }
+    virtual HRESULT SetCurrentFolderFlags(DWORD, DWORD) { return E_NOTIMPL; }
+    virtual HRESULT GetCurrentFolderFlags(DWORD *) { return E_NOTIMPL; }
+    virtual HRESULT GetSortColumnCount(int32_t *) { return E_NOTIMPL; }
+    virtual HRESULT SetSortColumns(const void *, int32_t) { return E_NOTIMPL; }
+    virtual HRESULT GetSortColumns(void *, int32_t) { return E_NOTIMPL; }
+    virtual HRESULT GetItem(int32_t, const GUID &, void **) { return E_NOTIMPL; }
+    virtual HRESULT GetVisibleItem(int32_t, bool, int32_t *) { return E_NOTIMPL; }
+    virtual HRESULT GetSelectedItem(int32_t, int32_t *) { return E_NOTIMPL; }
+    // The selected items; with noneImpliesFolder the folder itself when nothing is selected.
+    virtual HRESULT GetSelection(bool noneImpliesFolder, IShellItemArray **items) = 0;
+    virtual HRESULT GetSelectionState(const void *, DWORD *) { return E_NOTIMPL; }
+    virtual HRESULT InvokeVerbOnSelection(const char *) { return E_NOTIMPL; }
+    virtual HRESULT SetViewModeAndIconSize(int32_t mode, int32_t iconSize) = 0;
+    virtual HRESULT GetViewModeAndIconSize(int32_t *mode, int32_t *iconSize) = 0;
+    virtual HRESULT SetGroupSubsetCount(uint32_t) { return E_NOTIMPL; }
+    virtual HRESULT GetGroupSubsetCount(uint32_t *) { return E_NOTIMPL; }
+    virtual HRESULT SetRedraw(bool) { return E_NOTIMPL; }
+    virtual HRESULT IsMoveInSameFolder() { return E_NOTIMPL; }
+    virtual HRESULT DoRename() { return E_NOTIMPL; }
+
+protected:
+    ~IFolderView2() = default;
+};
+
 // Interface identifiers, as the platform publishes them.
 extern const GUID IID_IShellItem;
 extern const GUID IID_IShellItemArray;
@@ -256,6 +364,18 @@ extern const GUID IID_IFileOpenDialog;
 extern const GUID IID_IFileSaveDialog;
 extern const GUID IID_IFileDialog2;
 extern const GUID IID_IFileDialogCustomize;
+extern const GUID IID_IServiceProvider;
+extern const GUID IID_IFolderView;
+extern const GUID IID_IFolderView2;
+extern const GUID IID_IParentAndItem;
+extern const GUID IID_IStream;
+extern const GUID IID_IStorage;
+extern const GUID IID_IDataObject;
+// The folder view as a service of a dialog (the identifier of IFolderView).
+extern const GUID &SID_SFolderView;
+// Handlers an item binds to.
+extern const GUID BHID_Stream;
+extern const GUID BHID_DataObject;
 
 // Classes of the item dialogs.
 extern const GUID CLSID_FileOpenDialog;

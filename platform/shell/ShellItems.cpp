@@ -143,6 +143,9 @@ private:
         const QFileInfo info(name_);
         if (info.isDir())
             return SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR;
+        // An archive is a file that the shell also opens as a folder.
+        if (info.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0)
+            return SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_STREAM;
         return SFGAO_FILESYSTEM | SFGAO_STREAM;
     }
 

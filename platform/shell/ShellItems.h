@@ -4,7 +4,8 @@
 // An item is named by its parsing name: an absolute path for a file or folder of
 // the file system, or "::{CLSID}" for a virtual folder. The namespace's root is
 // the desktop, a virtual folder that holds the home folder and the computer; the
-// computer holds the file system's root "/". Going up, a path's parent is its
+// computer holds the file system's root "/". A ".zip" archive is a file (a stream)
+// that is also a folder. Going up, a path's parent is its
 // folder, the root's is the computer, the computer's is the desktop.
 //
 // An identifier list is a handle of 256 or above that names one item (0 to 255

@@ -182,6 +182,73 @@ TEST_F(ItemDialogTest, AnOpenDialogInThePlatformsOrder)
     EXPECT_EQ(index, 2u);
 }
 
+TEST_F(ItemDialogTest, TheFolderViewWhileTheDialogShows)
+{
+    make(CLSID_FileOpenDialog);
+    dialog->SetOptions(FOS_ALLOWMULTISELECT);
+    ComPtr<IServiceProvider> provider(queryInterface<IServiceProvider>(dialog.get(), IID_IServiceProvider));
+    ASSERT_TRUE(provider);
+    const auto viewOf = [&] {
+        ComPtr<IFolderView2> view;
+        provider->QueryService(SID_SFolderView, IID_IFolderView2, reinterpret_cast<void **>(view.put()));
+        return view;
+    };
+    EXPECT_FALSE(viewOf()) << "no view before the dialog shows";
+
+    std::vector<std::pair<int32_t, int32_t>> modes;
+    std::vector<QFileDialog::ViewMode> shownModes;
+    std::vector<HRESULT> refused;
+    QStringList selection;
+    QString impliedFolder;
+    const HRESULT hr = show([&] {
+        const auto view = viewOf();
+        ASSERT_TRUE(view);
+        int32_t mode = 0;
+        int32_t size = 0;
+        view->GetViewModeAndIconSize(&mode, &size);
+        modes.push_back({mode, size});
+        shownModes.push_back(files()->viewMode());
+        for (const auto &[asked, iconSize] : {std::pair{FVM_LIST, 32}, std::pair{FVM_DETAILS, -1}, std::pair{FVM_AUTO, 24}}) {
+            EXPECT_EQ(view->SetViewModeAndIconSize(asked, iconSize), S_OK);
+            view->GetViewModeAndIconSize(&mode, &size);
+            modes.push_back({mode, size});
+            shownModes.push_back(files()->viewMode());
+        }
+        for (const auto &[asked, iconSize] : {std::pair{0, 16}, std::pair{9, 16}, std::pair{int(FVM_ICON), -2}})
+            refused.push_back(view->SetViewModeAndIconSize(asked, iconSize));
+
+        ComPtr<IShellItemArray> items;
+        EXPECT_NE(view->GetSelection(false, items.put()), S_OK) << "nothing selected";
+        if (view->GetSelection(true, items.put()) == S_OK) {
+            ComPtr<IShellItem> folder;
+            items->GetItemAt(0, folder.put());
+            folder->GetDisplayName(SIGDN_FILESYSPATH, &impliedFolder);
+        }
+        type(QStringLiteral("a.txt"));
+        if (view->GetSelection(false, items.put()) == S_OK) {
+            DWORD count = 0;
+            items->GetCount(&count);
+            for (DWORD i = 0; i < count; ++i) {
+                ComPtr<IShellItem> chosen;
+                QString name;
+                items->GetItemAt(i, chosen.put());
+                chosen->GetDisplayName(SIGDN_FILESYSPATH, &name);
+                selection << name;
+            }
+        }
+        click("cancel");
+    });
+    EXPECT_EQ(hr, HRESULT_ERROR_CANCELLED);
+    EXPECT_EQ(modes, (std::vector<std::pair<int32_t, int32_t>>{
+                         {FVM_DETAILS, 16}, {FVM_LIST, 32}, {FVM_DETAILS, 32}, {FVM_DETAILS, 24}}));
+    EXPECT_EQ(shownModes, (std::vector<QFileDialog::ViewMode>{QFileDialog::Detail, QFileDialog::List,
+                                                               QFileDialog::Detail, QFileDialog::Detail}));
+    EXPECT_EQ(refused, (std::vector<HRESULT>(3, E_INVALIDARG)));
+    EXPECT_EQ(impliedFolder, scratch(QStringLiteral("Docs"))) << "no selection implies the folder when asked";
+    EXPECT_EQ(selection, QStringList{scratch(QStringLiteral("Docs/a.txt"))});
+    EXPECT_FALSE(viewOf()) << "no view once it has closed";
+}
+
 TEST_F(ItemDialogTest, CancelAndCloseCodes)
 {
     make(CLSID_FileOpenDialog);

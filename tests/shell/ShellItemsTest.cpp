@@ -3,6 +3,7 @@
 
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,20 @@ TEST_F(ShellItemsTest, ItemsOfTheFileSystemAndTheirNames)
 
     const auto root = item(QStringLiteral("/"));
     EXPECT_EQ(nameOf(root.get(), SIGDN_DESKTOPABSOLUTEPARSING), QStringLiteral("/"));
+}
+
+TEST_F(ShellItemsTest, AnArchiveIsAFileThatIsAlsoAFolder)
+{
+    for (const char *name : {"Disque.zip", "ANCIEN.ZIP"}) {
+        SCOPED_TRACE(name);
+        const auto archive = item(writeFile(QString::fromLatin1(name), "PK"));
+        EXPECT_EQ(attributesOf(archive.get()), SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_STREAM);
+    }
+    EXPECT_EQ(attributesOf(item(writeFile(QStringLiteral("zip.txt"), "z")).get()), SFGAO_FILESYSTEM | SFGAO_STREAM);
+    QDir().mkpath(scratch(QStringLiteral("Dossier.zip")));
+    EXPECT_EQ(attributesOf(item(scratch(QStringLiteral("Dossier.zip"))).get()),
+              SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)
+        << "a folder so named is a folder";
 }
 
 TEST_F(ShellItemsTest, NamesThatGiveNoItem)

@@ -417,3 +417,47 @@ TEST_F(RealItemDialogTest, CustomControlsOnTheRealDialog)
     EXPECT_EQ(std::get<int32_t>(d.Controls_PropertyGet(12, 4)), 1);
     EXPECT_EQ(std::get<QString>(d.Controls_PropertyGet(13, 3)), QStringLiteral("Vacances"));
 }
+
+TEST_F(RealItemDialogTest, ABasketAndAFolderPickerOnTheRealDialog)
+{
+    writeFile(QStringLiteral("Docs/a.txt"), "a");
+    writeFile(QStringLiteral("Docs/b.txt"), "b");
+    QDir().mkpath(scratch(QStringLiteral("Docs/Photos")));
+    CmnDialogEx d;
+    d.setInitDir(scratch(QStringLiteral("Docs")));
+    ASSERT_TRUE(d.Controls_SetCustomMode(0x1000, {}, QStringLiteral("Graver"), true));
+    QString okText;
+    QStringList counts;
+    user([&](QWidget *dialog) {
+        okText = dialog->findChild<QPushButton *>(QStringLiteral("ok"))->text();
+        auto *counter = dialog->findChild<QGroupBox *>(QStringLiteral("control-2147483647"));
+        auto *finish = dialog->findChild<QPushButton *>(QStringLiteral("control-2147483648"));
+        ASSERT_TRUE(counter && finish);
+        counts << counter->title();
+        for (const char *name : {"a.txt", "b.txt"}) {
+            type(dialog, QString::fromLatin1(name));
+            click(dialog, "ok");
+            counts << counter->title();
+        }
+        EXPECT_TRUE(dialog->isVisible()) << "OK adds to the basket";
+        finish->click();
+        QCoreApplication::processEvents(); // a close from code ends the dialog from its loop
+    });
+    ASSERT_TRUE(d.ShowOpen(0));
+    EXPECT_EQ(okText, QStringLiteral("&Add..."));
+    EXPECT_EQ(counts, (QStringList{"0000 items selected", "1 items selected", "2 items selected"}));
+    EXPECT_EQ(d.FileName(), scratch(QStringLiteral("Docs/a.txt")) + QChar(0) + scratch(QStringLiteral("Docs/b.txt")));
+
+    CmnDialogEx picker;
+    picker.setInitDir(scratch(QStringLiteral("Docs")));
+    ASSERT_TRUE(picker.Controls_SetCustomMode(0x8000));
+    user([&](QWidget *dialog) {
+        okText = dialog->findChild<QPushButton *>(QStringLiteral("ok"))->text();
+        type(dialog, QStringLiteral("a.txt"));
+        click(dialog, "ok");
+        QCoreApplication::processEvents();
+    });
+    ASSERT_TRUE(picker.ShowOpen(0));
+    EXPECT_EQ(okText, QStringLiteral("Select Folder"));
+    EXPECT_EQ(picker.FileName(), scratch(QStringLiteral("Docs"))) << "a file chosen: the folder it is in";
+}

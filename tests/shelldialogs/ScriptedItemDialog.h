@@ -1,8 +1,9 @@
 // An item dialog for tests: records what the class asks of it, answers from
 // fields the test sets, and has a window of its own with an OK button, so that
 // events can be fired at the registered sink as the user's actions would. It
-// answers as an open dialog, a save dialog and IFileDialog2; `onShow` is the
-// user at work while Show runs, and Show then gives `showResult`.
+// answers as an open dialog, a save dialog and IFileDialog2, and gives a folder
+// view as its service; `onShow` is the user at work while Show runs, and Show
+// then gives `showResult`.
 #pragma once
 
 #include "platform/shell/ShellItems.h"
@@ -17,11 +18,78 @@ namespace testsupport {
 
 namespace shell = platform::shell;
 
+// An array of the items of these parsing names (which need not exist).
+inline shell::HRESULT arrayOfNames(const QStringList &names, shell::IShellItemArray **items)
+{
+    std::vector<shell::PIDLIST_ABSOLUTE> lists;
+    for (const QString &name : names)
+        lists.push_back(shell::ILCreateFromParsingName(name));
+    const shell::HRESULT hr = shell::SHCreateShellItemArrayFromIDLists(uint32_t(lists.size()), lists.data(), items);
+    for (auto list : lists)
+        shell::ILFree(list);
+    return hr;
+}
+
+inline shell::HRESULT itemOfName(const QString &name, shell::IShellItem **item)
+{
+    *item = nullptr;
+    if (name.isEmpty())
+        return shell::E_FAIL;
+    const shell::PIDLIST_ABSOLUTE list = shell::ILCreateFromParsingName(name);
+    const shell::HRESULT hr = shell::SHCreateItemFromIDList(list, shell::IID_IShellItem, reinterpret_cast<void **>(item));
+    shell::ILFree(list);
+    return hr;
+}
+
+// The folder view a scripted dialog gives: its selection, and the view modes asked of it.
+class ScriptedFolderView final : public shell::IFolderView2 {
+public:
+    explicit ScriptedFolderView(shell::IUnknown &dialog) : dialog_(dialog) {}
+
+    shell::HRESULT QueryInterface(const shell::GUID &iid, void **object) override
+    {
+        *object = nullptr;
+        if (iid != shell::IID_IUnknown && iid != shell::IID_IFolderView && iid != shell::IID_IFolderView2)
+            return shell::E_NOINTERFACE;
+        AddRef();
+        *object = static_cast<shell::IFolderView2 *>(this);
+        return shell::S_OK;
+    }
+    int32_t AddRef() override { return dialog_.AddRef(); }
+    int32_t Release() override { return dialog_.Release(); }
+    shell::HRESULT GetSelection(bool noneImpliesFolder, shell::IShellItemArray **items) override
+    {
+        selectionAsks.push_back(noneImpliesFolder);
+        return arrayOfNames(selection, items);
+    }
+    shell::HRESULT SetViewModeAndIconSize(int32_t value, int32_t size) override
+    {
+        modesSet.push_back({value, size});
+        return shell::S_OK;
+    }
+    shell::HRESULT GetViewModeAndIconSize(int32_t *value, int32_t *size) override
+    {
+        *value = mode;
+        *size = iconSize;
+        return shell::S_OK;
+    }
+
+    QStringList selection;
+    int32_t mode = shell::FVM_DETAILS;
+    int32_t iconSize = 16;
+    std::vector<bool> selectionAsks;
+    std::vector<std::pair<int32_t, int32_t>> modesSet;
+
+private:
+    shell::IUnknown &dialog_;
+};
+
 class ScriptedItemDialog final : public shell::IFileOpenDialog,
                                  public shell::IFileSaveDialog,
                                  public shell::IFileDialog2,
                                  public shell::IFileDialogCustomize,
-                                 public shell::IOleWindow {
+                                 public shell::IOleWindow,
+                                 public shell::IServiceProvider {
 public:
     ScriptedItemDialog()
     {
@@ -53,7 +121,7 @@ public:
     {
         *object = nullptr;
         if (iid == shell::IID_IUnknown || iid == shell::IID_IModalWindow || iid == shell::IID_IFileDialog ||
-            iid == shell::IID_IFileOpenDialog)
+            (iid == shell::IID_IFileOpenDialog && answersOpen))
             *object = static_cast<shell::IFileOpenDialog *>(this);
         else if (iid == shell::IID_IFileSaveDialog)
             *object = static_cast<shell::IFileSaveDialog *>(this);
@@ -63,6 +131,8 @@ public:
             *object = static_cast<shell::IFileDialogCustomize *>(this);
         else if (iid == shell::IID_IOleWindow)
             *object = static_cast<shell::IOleWindow *>(this);
+        else if (iid == shell::IID_IServiceProvider && answersFolderView)
+            *object = static_cast<shell::IServiceProvider *>(this);
         else
             return shell::E_NOINTERFACE;
         AddRef();
@@ -124,8 +194,11 @@ public:
         folder = nameOf(item);
         return shell::S_OK;
     }
-    shell::HRESULT GetFolder(shell::IShellItem **) override { return shell::E_NOTIMPL; }
-    shell::HRESULT GetCurrentSelection(shell::IShellItem **) override { return shell::E_NOTIMPL; }
+    shell::HRESULT GetFolder(shell::IShellItem **item) override { return itemOfName(currentFolder, item); }
+    shell::HRESULT GetCurrentSelection(shell::IShellItem **item) override
+    {
+        return itemOfName(selected.value(0), item);
+    }
     shell::HRESULT SetFileName(const QString &name) override
     {
         fileName = name;
@@ -185,17 +258,8 @@ public:
         return shell::S_OK;
     }
     shell::HRESULT SetFilter(shell::IUnknown *) override { return shell::E_NOTIMPL; }
-    shell::HRESULT GetResults(shell::IShellItemArray **items) override
-    {
-        std::vector<shell::PIDLIST_ABSOLUTE> lists;
-        for (const QString &name : results)
-            lists.push_back(shell::ILCreateFromParsingName(name));
-        const shell::HRESULT hr = shell::SHCreateShellItemArrayFromIDLists(uint32_t(lists.size()), lists.data(), items);
-        for (auto list : lists)
-            shell::ILFree(list);
-        return hr;
-    }
-    shell::HRESULT GetSelectedItems(shell::IShellItemArray **) override { return shell::E_NOTIMPL; }
+    shell::HRESULT GetResults(shell::IShellItemArray **items) override { return arrayOfNames(results, items); }
+    shell::HRESULT GetSelectedItems(shell::IShellItemArray **items) override { return arrayOfNames(selected, items); }
 
     shell::HRESULT SetSaveAsItem(shell::IShellItem *) override { return shell::E_NOTIMPL; }
     shell::HRESULT SetProperties(shell::IUnknown *) override { return shell::E_NOTIMPL; }
@@ -322,10 +386,41 @@ public:
         return shell::S_OK;
     }
     shell::HRESULT ContextSensitiveHelp(bool) override { return shell::E_NOTIMPL; }
+    shell::HRESULT QueryService(const shell::GUID &service, const shell::GUID &iid, void **object) override
+    {
+        *object = nullptr;
+        if (service != shell::SID_SFolderView)
+            return shell::E_NOINTERFACE;
+        return folderView.QueryInterface(iid, object);
+    }
+
+    // The user's actions on the showing dialog: the OK button, which the dialog
+    // first offers to its window's subclasses, and a custom push button.
+    void pressOk()
+    {
+        const Message ok{shell::WM_COMMAND, shell::IDOK, 0};
+        const size_t before = windowMessages.size();
+        shell::SendMessage(window, ok.message, ok.wParam, ok.lParam);
+        const bool reachedDialog = windowMessages.size() > before && windowMessages.back() == ok;
+        if (reachedDialog && events && events->OnFileOk(asDialog()) == shell::S_OK)
+            Close(shell::S_OK);
+    }
+    void pressButton(shell::DWORD id)
+    {
+        shell::ComPtr<shell::IFileDialogControlEvents> controls(
+            shell::queryInterface<shell::IFileDialogControlEvents>(events, shell::IID_IFileDialogControlEvents));
+        if (controls)
+            controls->OnButtonClicked(this, id);
+    }
 
     std::function<void(ScriptedItemDialog &)> onShow;
     shell::HRESULT showResult = shell::S_OK;
     QStringList results; // parsing names of the chosen items
+    QStringList selected; // and of the items selected while the dialog shows
+    QString currentFolder;
+    ScriptedFolderView folderView{*static_cast<shell::IFileOpenDialog *>(this)};
+    bool answersOpen = true;
+    bool answersFolderView = true;
     bool answersDialog2 = true;
     bool answersCustomize = true;
     // What the user left in the custom controls, by platform identifier.
