@@ -58,6 +58,7 @@ bool QorvKnob::widgetEvent(QEvent *event)
         face_->update();
         break;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: // a quick second click is a click of its own
         pressed_ = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && takesClicks();
         face_->update();
         break;

@@ -192,19 +192,11 @@ wait_gone() {
 centre() { echo $(((($1) + ($3) / 2) / TWIPS_PER_PIXEL)) $(((($2) + ($4) / 2) / TWIPS_PER_PIXEL)); }
 
 # click WINDOW LEFT TOP WIDTH HEIGHT: a real click at the centre of that place.
-# A second click at the same place waits out the double-click time, so that it
-# is a click of its own, as a user's next click there is.
-LAST_CLICK=""
 click() {
   local window=$1 x y
   read -r x y < <(centre "$2" "$3" "$4" "$5")
-  local place="$window $x $y" now=${EPOCHREALTIME/[.,]/}
-  if [ "${LAST_CLICK% *}" = "$place" ] && [ $((now - ${LAST_CLICK##* })) -lt 700000 ]; then
-    sleep 0.7
-  fi
   xdo mousemove --window "$window" "$x" "$y"
   xdo click 1
-  LAST_CLICK="$place ${EPOCHREALTIME/[.,]/}"
 }
 
 active() { [ "$(xdo getactivewindow 2>/dev/null)" = "$1" ]; }

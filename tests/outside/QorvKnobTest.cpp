@@ -6,6 +6,7 @@
 #include "tests/forms/ErrorNumber.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QMouseEvent>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,22 @@ TEST_F(QorvKnobTest, ClickCarriesTheIndexInTheArray)
     QTest::mouseClick(knob(1).widget(), Qt::LeftButton);
     knob(0).click();
     EXPECT_EQ(clicks, (std::vector<int>{3, 1, 0}));
+}
+
+// Two quick clicks reach the button as a press, a release, a double click and a
+// release: both are clicks.
+TEST_F(QorvKnobTest, AQuickSecondClickIsAClickToo)
+{
+    QWidget *face = knob(2).widget();
+    const QPointF middle(face->width() / 2.0, face->height() / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, middle, face->mapToGlobal(middle), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(face, &event);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
 }
 
 TEST_F(QorvKnobTest, AGreyKnobIgnoresItsClickUntilItIsActiveAgain)
