@@ -18,9 +18,8 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-export XDG_CONFIG_HOME=$work/config
-export DISCMASTER_EMULATION=$work/recorders
-mkdir -p "$XDG_CONFIG_HOME" "$DISCMASTER_EMULATION"
+. "$here/private-session.sh"
+private_session "$work"
 if [ ! -x "$build/bin/make_emulated_recorder" ]; then
   echo "The recorder maker is not built (tests switched off?): $build/bin/make_emulated_recorder" >&2
   exit 1
@@ -49,8 +48,7 @@ done
 source "$here/virtual-display.sh"
 start_virtual_display "$work" || exit 1
 helpers+=("${VIRTUAL_DISPLAY_PIDS[@]}")
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
 
 "$build/bin/Dunmarel" "$here/demo-folder" -n "Disque de démonstration" &
 dunmarel=$!

@@ -65,10 +65,10 @@ e2e_begin() {
   ) >/dev/null 2>&1 &
   WATCHDOG=$!
 
-  mkdir -p "$WORK/home" "$WORK/config" "$WORK/cache" "$WORK/data" "$WORK/runtime" "$WORK/recorders"
-  chmod 700 "$WORK/runtime"
-  export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache XDG_DATA_HOME=$WORK/data
-  export XDG_RUNTIME_DIR=$WORK/runtime DISCMASTER_EMULATION=$WORK/recorders
+  source "$E2E_HERE/../../tools/private-session.sh"
+  private_session "$WORK"
+  mkdir -p "$WORK/home"
+  export HOME=$WORK/home
   export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
   # The mark of this run's processes.
   export E2E_RUN=$WORK

@@ -45,10 +45,9 @@ done
 
 # Started from bin/, a program runs until its control libraries are mapped from
 # the program folder (they are loaded by name from the program's own folder).
-export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-export DISCMASTER_EMULATION=$work/recorders
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$DISCMASTER_EMULATION"
-chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/../../tools/private-session.sh"
+private_session "$work"
+export QT_QPA_PLATFORM=offscreen
 "$maker" "$DISCMASTER_EMULATION" graveur vendor=ACME product=DVDWriter paths=/media/dvd \
   profiles=DVD+R medium=DVD+R medium-speeds=2770 >/dev/null
 

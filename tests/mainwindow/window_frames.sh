@@ -14,9 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ "${FRAMES_INSIDE_X:-}" != 1 ]; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime DISCMASTER_EMULATION=$work/recorders
-    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$DISCMASTER_EMULATION"
-    chmod 700 "$XDG_RUNTIME_DIR"
+    . "$here/../../tools/private-session.sh"
+    private_session "$work"
     "$build/bin/make_emulated_recorder" "$DISCMASTER_EMULATION" graveur vendor=ACME product=DVDWriter \
       paths=/media/dvd profiles=CD-R,DVD+R medium=DVD+R medium-speeds=2770 >/dev/null
     FRAMES_INSIDE_X=1 exec "$here/../../tools/on-virtual-display.sh" "$0" "$build"

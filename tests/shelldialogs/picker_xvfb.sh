@@ -14,10 +14,10 @@ work=$(mktemp -d)
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"; }
 trap cleanup EXIT
-export HOME=$work/maison XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime DISCMASTER_EMULATION=$work/recorders
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-mkdir -p "$HOME/Documents/Rapports" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$DISCMASTER_EMULATION"
-chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/../../tools/private-session.sh"
+private_session "$work"
+export HOME=$work/maison QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+mkdir -p "$HOME/Documents/Rapports"
 echo "texte" > "$HOME/Documents/Rapports/bilan.txt"
 echo "texte" > "$HOME/Documents/notes.txt"
 "$build/bin/make_emulated_recorder" "$DISCMASTER_EMULATION" graveur vendor=ACME product=DVDWriter paths=/media/dvd \
